@@ -1,0 +1,66 @@
+// The keyboard buffer with DOS key codes, and the key script (TALVANOR_KEYS)
+// that presses keys at chosen moments so that every screen can be driven.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talvanor {
+
+// One key press as the keyboard delivers it. `code` is empty for a key that
+// gives no character (a shift key); otherwise one character, or character 0
+// and the scan code for an extended key.
+struct KeyPress {
+  std::string code;
+};
+
+class Keyboard {
+ public:
+  // A key press: counted for waits, its code (if any) goes into the buffer.
+  void Press(const KeyPress& key);
+  // Takes one key out of the buffer: "", one character, or "\0" + scan code.
+  std::string ReadKey();
+  bool Empty() const { return buffer_.empty(); }
+  void Clear() { buffer_.clear(); }
+  // Number of key presses so far (shift keys included); waits compare it.
+  uint64_t press_count() const { return press_count_; }
+
+ private:
+  std::deque<std::string> buffer_;
+  uint64_t press_count_ = 0;
+};
+
+// A scripted key press: `code` as above, or a close of the window.
+struct ScriptedKey {
+  KeyPress key;
+  bool close_window = false;
+  int64_t delay_pit = 0;  // time that must pass after the previous press before this one
+};
+
+// The key script, parsed from TALVANOR_KEYS. Format (documented in the README):
+// whitespace-separated tokens; a plain character is that key ("1", "s", "N"),
+// several characters in one token are typed one after another; <name> is a
+// named key: <esc> <enter> <tab> <space> <bs> <up> <down> <left> <right>
+// <home> <end> <pgup> <pgdn> <ins> <del> <f1>..<f10> <shift> <close>;
+// ~N lets N seconds (may have a fraction) pass before the next key.
+// Each key is pressed when it is due and the program is waiting for input.
+class KeyScript {
+ public:
+  // Throws std::invalid_argument with a clear message on a bad token.
+  static KeyScript Parse(std::string_view text);
+
+  bool Finished() const { return next_ >= keys_.size(); }
+  const ScriptedKey* Peek() const { return Finished() ? nullptr : &keys_[next_]; }
+  void Pop() { ++next_; }
+  size_t size() const { return keys_.size(); }
+
+ private:
+  std::vector<ScriptedKey> keys_;
+  size_t next_ = 0;
+};
+
+}  // namespace talvanor

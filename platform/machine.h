@@ -1,0 +1,107 @@
+// The machine the programs run on: screen, keyboard, clock, speaker, random
+// numbers, files and program control, shown through a back-end (an SDL window
+// or nothing). A test builds one headless with a virtual clock and inspects it.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/programs.h"
+#include "platform/random.h"
+#include "platform/screen.h"
+#include "platform/speaker.h"
+#include "platform/types.h"
+
+namespace talvanor {
+
+// The automation settings, read from the environment by FromEnvironment.
+struct MachineOptions {
+  bool headless = false;            // TALVANOR_VIDEO=none
+  bool audio = true;                // TALVANOR_AUDIO != none
+  bool fast = false;                // TALVANOR_FAST=1: virtual clock
+  std::optional<double> seed;       // TALVANOR_SEED=N: used in place of the time of day
+  std::string key_script;           // TALVANOR_KEYS
+  std::string screenshot_path;      // TALVANOR_SCREENSHOT
+  std::string trace_path;           // TALVANOR_TRACE
+  int volume = 50;                  // TALVANOR_VOLUME
+  static MachineOptions FromEnvironment();
+};
+
+class Machine {
+ public:
+  // A machine on `directory` with the given back-end and clock.
+  Machine(std::unique_ptr<Backend> backend, std::unique_ptr<Clock> clock, MachineOptions options,
+          std::filesystem::path directory);
+  ~Machine();
+
+  // The machine a program binary runs on: settings from the environment, the
+  // current directory, an SDL window unless headless.
+  static std::unique_ptr<Machine> FromEnvironment();
+  // A headless machine with a virtual clock on `directory`, for tests.
+  static std::unique_ptr<Machine> ForTest(std::filesystem::path directory, MachineOptions options = {});
+
+  Screen screen;
+  Keyboard keyboard;
+  Speaker speaker;
+  Rng rng;
+  DosFiles files;
+  ProgramRegistry programs;
+
+  Clock& clock() { return *clock_; }
+  Backend& backend() { return *backend_; }
+  const MachineOptions& options() const { return options_; }
+
+  // --- keyboard and time
+  // Takes one key out of the buffer without waiting ("" when none).
+  std::string ReadKey();
+  // Returns after `seconds` (18 s + round(s / 5) ticks) or at the first key
+  // pressed during the wait; Wait(0) waits for a key press only.
+  void Wait(float seconds);
+  // Queues a tone (0: silence) of `ticks` clock ticks; first waits until the
+  // tone before it has at most one step left.
+  void PlayTone(float freq_hz, float ticks);
+  // The speed delay: a real pause proportional to `count` (empty counting steps).
+  void CountDelay(float count);
+  static constexpr double kDelayNsPerCount = 10000.0;  // 2500 counts = 25 ms
+  float SecondsSinceMidnight() const { return clock_->SecondsSinceMidnight(); }
+  // The value the random generator is seeded from: TALVANOR_SEED, or the time of day.
+  float SeedTime() const;
+
+  // --- program control
+  const std::string& CommandTail() const { return command_tail_; }
+  void set_command_tail(std::string tail) { command_tail_ = std::move(tail); }
+  void RunCommand(std::string_view command_line);
+  [[noreturn]] void RunProgram(std::string_view name);
+  [[noreturn]] void EndProgram(int status = 0);
+  int32_t FarHeapSize(int32_t change);
+
+  // Lets the back-end show the screen and deliver events; called by every
+  // operation that waits or polls.
+  void Service();
+  // Lets time pass until `pit` while the window stays alive; returns early
+  // (true) when a key is pressed and `stop_on_key` is set.
+  bool SleepUntil(int64_t pit, bool stop_on_key);
+  // Saves the screen as a PNG file.
+  void SaveScreenshot(const std::filesystem::path& path) const;
+
+ private:
+  void DeliverScriptedKeys(bool waiting);
+
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<Clock> clock_;
+  MachineOptions options_;
+  std::optional<KeyScript> script_;
+  int64_t last_press_pit_ = 0;
+  int empty_polls_ = 0;
+  std::string command_tail_;
+};
+
+}  // namespace talvanor

@@ -1,0 +1,45 @@
+// Program control: the programs of the game share one process, one window,
+// keyboard and speaker, as they shared one PC. RunProgram replaces the running
+// program by a fresh one with the same command tail; RunCommand runs a command
+// line through the game's own small command interpreter and comes back.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace talvanor {
+
+class Machine;
+
+// A program's entry. Returning normally ends the program with status 0.
+using ProgramMain = std::function<void(Machine&)>;
+
+class ProgramRegistry {
+ public:
+  // `name` without extension, any case ("vostrel").
+  void Register(std::string_view name, ProgramMain main);
+  // Finds "VOSTREL.EXE", "vostrel", "Vostrel.com" alike; nullptr when not a project program.
+  const ProgramMain* Find(std::string_view name) const;
+
+ private:
+  std::map<std::string, ProgramMain> programs_;
+};
+
+// The DOS command tail of a raw argument string: leading blanks skipped, up to
+// the first carriage return or zero byte, a-z turned into A-Z.
+std::string MakeCommandTail(std::string_view raw);
+
+// Runs program `name` with `tail`, following every RunProgram replacement,
+// until a program of the chain ends. Gives the exit status. DosError is not
+// caught here.
+int RunProgramChain(Machine& machine, std::string name, std::string tail);
+
+// The command interpreter: "dir /b PATTERN > FILE", "type FILE | more", a
+// .bat file line by line, or a program with its arguments. Never a shell.
+// Reports what it cannot carry out in DOS words on the text screen.
+void RunCommandLine(Machine& machine, std::string_view line);
+
+}  // namespace talvanor

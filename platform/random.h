@@ -1,0 +1,28 @@
+// The program's pseudo-random generator: a 24-bit linear congruential state.
+#pragma once
+
+#include <cstdint>
+
+namespace talvanor {
+
+class Rng {
+ public:
+  static constexpr uint32_t kStartState = 0x50000;
+
+  // Advances the state and gives state / 2^24.
+  float Random() {
+    state_ = (state_ * 16598013u + 12820163u) & 0xFFFFFFu;
+    return static_cast<float>(state_) * (1.0f / 16777216.0f);
+  }
+  // n > 0: as Random(); n == 0: the last value again; n < 0: reseed from n's bits, then advance.
+  float RandomOf(float n);
+  void SeedRandom(double x);
+
+  uint32_t state() const { return state_; }
+  void set_state(uint32_t s) { state_ = s & 0xFFFFFFu; }
+
+ private:
+  uint32_t state_ = kStartState;
+};
+
+}  // namespace talvanor

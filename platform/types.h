@@ -1,0 +1,63 @@
+// Basic types shared by the whole platform layer: errors, program-control events,
+// point forms, screen modes and key codes.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace talvanor {
+
+// A failure of the platform layer. The message is the system's own text
+// ("File not found", "Illegal function call", ...). It ends the program.
+class DosError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Operations that never return are modelled as exceptions, so that the
+// launcher (and a test) can observe them.
+struct ProgramEnded {  // EndProgram: close all files, exit status.
+  int status = 0;
+};
+struct ProgramReplaced {  // RunProgram: end this program, start `name` in its place.
+  std::string name;
+};
+struct GameClosed {};  // The window was closed: the whole game ends at once.
+
+// A point argument of the drawing operations: absolute (At) or relative (Step).
+struct Point {
+  float x = 0;
+  float y = 0;
+  bool relative = false;
+};
+inline Point At(float x, float y) { return {x, y, false}; }
+inline Point Step(float dx, float dy) { return {dx, dy, true}; }
+
+enum class ScreenMode { Main, Help };  // 640 x 480 (80 x 30 text) and 640 x 350 (80 x 25 text)
+enum class PutAction { Copy, Xor };
+
+// Key codes as ReadKey gives them.
+namespace keys {
+inline constexpr char kEnter = 13;
+inline constexpr char kEsc = 27;
+inline constexpr char kTab = 9;
+inline constexpr unsigned char kScanUp = 72;
+inline constexpr unsigned char kScanDown = 80;
+inline constexpr unsigned char kScanLeft = 75;
+inline constexpr unsigned char kScanRight = 77;
+inline constexpr unsigned char kScanHome = 71;
+inline constexpr unsigned char kScanEnd = 79;
+inline constexpr unsigned char kScanPageUp = 73;
+inline constexpr unsigned char kScanPageDown = 81;
+inline constexpr unsigned char kScanInsert = 82;
+inline constexpr unsigned char kScanDelete = 83;
+inline constexpr unsigned char kScanF1 = 59;  // F1-F10 are 59-68
+}  // namespace keys
+
+// The PC timer's input clock: all platform time is counted in its periods.
+inline constexpr int64_t kPitHz = 1193182;
+inline constexpr int64_t kPitPerTick = 65536;      // one clock tick, 1/18.2 s
+inline constexpr int64_t kPitPerToneStep = 2048;   // one step of the tone queue
+
+}  // namespace talvanor
