@@ -1,0 +1,23 @@
+// Memory-image files (.grf): a 7-byte header (kind 0xFD, segment, offset,
+// length) and the bytes of one image buffer.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "platform/files.h"
+
+namespace talvanor {
+
+// Copies the file's data bytes to the start of `buffer`. A missing file:
+// "File not found"; a bad header, a file shorter than its header says, or
+// data larger than the buffer: "Bad file mode" (never written past the buffer).
+void LoadImageFile(DosFiles& files, std::string_view name, std::span<uint16_t> buffer);
+
+// The bytes of a memory-image file holding `words` (little-endian).
+std::vector<uint8_t> EncodeImageFile(std::span<const uint16_t> words);
+
+}  // namespace talvanor
