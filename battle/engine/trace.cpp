@@ -1,0 +1,67 @@
+#include "battle/engine/trace.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/number_format.h"
+
+namespace talvanor {
+namespace {
+
+// A number as the program prints it, without its blanks.
+std::string Compact(float value) {
+  std::string text = FormatNumber(value);
+  std::erase(text, ' ');
+  return text;
+}
+
+}  // namespace
+
+std::string_view TrimmedName(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return name;
+}
+
+uint64_t FieldHash(const BattleState& battle) {
+  uint64_t hash = 0xcbf29ce484222325ull;
+  for (float cell : battle.cells) {
+    uint32_t bits = std::bit_cast<uint32_t>(cell);
+    for (int i = 0; i < 4; ++i) {
+      hash ^= (bits >> (8 * i)) & 0xFF;
+      hash *= 0x100000001b3ull;
+    }
+  }
+  return hash;
+}
+
+BattleTrace::BattleTrace(const std::string& path) {
+  if (!path.empty()) out_ = std::make_unique<std::ofstream>(path, std::ios::app);
+}
+
+void BattleTrace::Start(std::string_view south, std::string_view north) {
+  if (!out_) return;
+  *out_ << "start south " << TrimmedName(south) << " north " << TrimmedName(north) << '\n';
+}
+
+void BattleTrace::Click(const BattleState& battle) {
+  if (!out_) return;
+  *out_ << "click ";
+  WriteState(battle);
+}
+
+void BattleTrace::End(std::string_view reason, const BattleState& battle) {
+  if (!out_) return;
+  *out_ << "end " << reason << " click ";
+  WriteState(battle);
+  out_->flush();
+}
+
+void BattleTrace::WriteState(const BattleState& battle) {
+  char hash[17];
+  std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FieldHash(battle)));
+  *out_ << Compact(battle.click_counter) << " north " << Compact(battle.north_score) << " south "
+        << Compact(battle.south_score) << " field " << hash << '\n';
+}
+
+}  // namespace talvanor

@@ -1,0 +1,39 @@
+// The battle trace (TALVANOR_TRACE): one line per click and one at the end,
+// with a hash of the battlefield, so that a seeded battle can be replayed and
+// compared line by line. Costs one test per click when no trace is asked for.
+#pragma once
+
+#include <cstdint>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "battle/engine/battle_state.h"
+
+namespace talvanor {
+
+// FNV-1a 64 over the 1600 cells, row 1 to 40, column 1 to 40, each as its
+// 4-byte little-endian IEEE single.
+uint64_t FieldHash(const BattleState& battle);
+
+// An army file name without the trailing blanks the chooser's entries carry.
+std::string_view TrimmedName(std::string_view name);
+
+class BattleTrace {
+ public:
+  // Appends to `path`; an empty path traces nothing.
+  explicit BattleTrace(const std::string& path);
+
+  bool enabled() const { return out_ != nullptr; }
+  void Start(std::string_view south, std::string_view north);
+  void Click(const BattleState& battle);
+  // REASON: north, south, time-north, time-south, draw, esc or quit.
+  void End(std::string_view reason, const BattleState& battle);
+
+ private:
+  void WriteState(const BattleState& battle);
+  std::unique_ptr<std::ofstream> out_;
+};
+
+}  // namespace talvanor

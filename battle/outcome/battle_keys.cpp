@@ -1,0 +1,90 @@
+#include "battle/outcome/battle_keys.h"
+
+#include <array>
+#include <vector>
+
+namespace talvanor {
+namespace {
+
+// The saved rectangles share column 320 and row 240; row 0 and column 0 are
+// not saved and come back in colour 0.
+struct Quarter {
+  Point first;
+  Point second;
+};
+const std::array<Quarter, 4> kQuarters = {{
+    {At(1, 1), At(320, 240)},
+    {At(320, 1), At(639, 240)},
+    {At(1, 240), At(320, 479)},
+    {At(320, 240), At(639, 479)},
+}};
+
+constexpr std::array<const char*, 11> kCoverRows = {
+    "C:\\> memprobe -p -r",
+    "",
+    "",
+    "Memprobe v1.1 Dorvane 1994",
+    "",
+    "Please Wait this may take a while...",
+    "Do not touch keyboard!",
+    "Phase 1>............................................done",
+    "Phase 2>.................................................done",
+    "Phase 3>.............................done",
+    "Phase 4>...*",
+};
+
+constexpr std::array<const char*, 4> kSpinner = {"|", "/", "-", "\\"};
+
+std::string UpperCase(std::string key) {
+  for (char& ch : key) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return key;
+}
+
+}  // namespace
+
+void ShowCoverScreen(Vostrel& v) {
+  Screen& screen = v.m.screen;
+  std::vector<std::vector<uint16_t>> saved(kQuarters.size(), std::vector<uint16_t>(kQuadrantWords));
+  for (size_t i = 0; i < kQuarters.size(); ++i) screen.GetImage(kQuarters[i].first, kQuarters[i].second, saved[i]);
+
+  screen.SetTextColour(7);
+  screen.ClearScreen();
+  screen.PlaceCursor(1, 1, 1);
+  for (const char* row : kCoverRows) screen.PrintText(row, true);
+
+  // The key is read before the spinner runs, so it ends the screen only after
+  // one more full turn of the spinner.
+  std::string waiting_key;
+  while (waiting_key.empty()) {
+    waiting_key = v.m.ReadKey();
+    for (const char* frame : kSpinner) {
+      screen.PlaceCursor(11, 12);
+      screen.PrintText(frame, true);
+      v.m.Wait(1);
+    }
+  }
+
+  for (size_t i = 0; i < kQuarters.size(); ++i) screen.PutImage(kQuarters[i].first, saved[i], PutAction::Copy);
+}
+
+void PollBattleKeys(Vostrel& v) {
+  std::string key = UpperCase(v.m.ReadKey());
+  if (key.empty()) return;
+  if (key == std::string(1, keys::kEsc)) {
+    v.trace.End("esc", v.battle);
+    v.m.EndProgram(0);
+  }
+  if (key == std::string(1, keys::kTab)) {
+    ShowCoverScreen(v);
+    key = " ";  // the Tab is not also taken as S
+  }
+  if (key == "S") {
+    v.m.screen.SetTextColour(7);
+    v.m.screen.ClearScreen();
+    v.settings.display_mode = 2;
+  }
+}
+
+}  // namespace talvanor

@@ -1,0 +1,119 @@
+#include "battle/outcome/reports.h"
+
+#include <string>
+
+#include "battle/armies/army_file.h"
+#include "platform/number_format.h"
+#include "screenkit/lettering.h"
+#include "screenkit/pictures.h"
+
+namespace talvanor {
+namespace {
+
+enum class Ending { TimeLimit, SouthVictory, NorthVictory };
+
+constexpr int kHandle = 1;
+
+void Line(Vostrel& v, float x, float y, float colour, std::string_view text) {
+  DrawTextAt(v.m, x, y, colour, 9, text, v.settings.sound_flag);
+}
+
+void ShowReportScreen(Vostrel& v, Ending ending, std::string_view winner) {
+  const BattleState& b = v.battle;
+  ShowQuadrantPicture(v.m, "backgr");
+  Line(v, 70, 60, 14, "BATTLE STATUS REPORT:");
+  switch (ending) {
+    case Ending::TimeLimit:
+      Line(v, 70, 110, 14, "                 THE MAXIMUM TIME HAS ELAPSED    ");
+      break;
+    case Ending::SouthVictory:
+      Line(v, 70, 110, 14, "               THE SOUTH ENVASION FORCE HAS WON");
+      break;
+    case Ending::NorthVictory:
+      Line(v, 70, 110, 14, "               THE NORTH ENVASION FORCE HAS WON");
+      break;
+  }
+  Line(v, 70, 150, 14, "               CLICKS ELAPSED");
+  Line(v, 420, 150, 15, FormatNumber(b.click_counter));
+  Line(v, 70, 210, 14, "               NORTHERN ARMY SCORE");
+  Line(v, 420, 210, 15, FormatNumber(b.north_score));
+  Line(v, 70, 250, 14, "               SOUTHERN ARMY SCORE");
+  Line(v, 420, 250, 15, FormatNumber(b.south_score));
+  std::string north = "                   NORTHERN ARMY: " + v.north_file;
+  std::string south = "                   SOUTHERN ARMY: " + v.south_file;
+  if (ending == Ending::TimeLimit) {
+    Line(v, 70, 290, 14, "                   THE WINNER IS: " + std::string(winner));
+    Line(v, 70, 330, 10, "                        HIGH SCORE WINS.");
+    Line(v, 70, 350, 10, north);
+    Line(v, 70, 370, 10, south);
+  } else {
+    Line(v, 70, 330, 10, south);
+    Line(v, 70, 350, 10, north);
+  }
+  Line(v, 70, 410, 15, "               --- PRESS ANY KEY TO CONTINUE ---");
+}
+
+[[noreturn]] void CommonEnding(Vostrel& v, std::string_view winner) {
+  v.m.ReadKey();
+  bool normal = v.settings.display_mode == 0;
+  bool tournament = v.settings.tournament_flag == 1;
+  if (normal && !tournament) v.m.Wait(0);
+  if (normal && tournament) v.m.Wait(2);
+  if (tournament) {
+    v.m.files.OpenForWriting("results.dat", kHandle);
+    v.m.files.WriteText(kHandle, TrimmedName(winner));
+    v.m.files.Close(kHandle);
+    v.m.EndProgram(0);
+  }
+  if (v.settings.display_mode == 1) v.m.Wait(1);
+  v.m.RunProgram("vostrel");
+}
+
+bool ShowsReport(const Vostrel& v) { return !v.mode_is(1) && !v.mode_is(2); }
+
+[[noreturn]] void ReportVictory(Vostrel& v, Ending ending) {
+  bool south_won = ending == Ending::SouthVictory;
+  const std::string& winner = south_won ? v.south_file : v.north_file;
+  const std::string& loser = south_won ? v.north_file : v.south_file;
+  v.trace.End(south_won ? "south" : "north", v.battle);
+  if (ShowsReport(v)) ShowReportScreen(v, ending, winner);
+  AddToRecord(v, winner, kWinsOffset);
+  AddToRecord(v, loser, kLossesOffset);
+  CommonEnding(v, winner);
+}
+
+}  // namespace
+
+void AddToRecord(Vostrel& v, std::string_view file_name, int64_t offset) {
+  DosFiles& files = v.m.files;
+  files.OpenForBytes(file_name, kHandle);
+  float count = files.ReadFloatAt(kHandle, offset);
+  files.WriteFloatAt(kHandle, offset, count + 1);
+  files.Close(kHandle);
+}
+
+void ReportTimeLimit(Vostrel& v) {
+  const BattleState& b = v.battle;
+  std::string winner;
+  std::string loser;
+  if (b.north_score > b.south_score) {
+    winner = v.north_file;
+    loser = v.south_file;
+  } else if (b.north_score < b.south_score) {
+    winner = v.south_file;
+    loser = v.north_file;
+  }
+  bool decided = b.north_score > b.south_score || b.north_score < b.south_score;
+  v.trace.End(!decided ? "draw" : b.north_score > b.south_score ? "time-north" : "time-south", b);
+  if (decided) {
+    if (ShowsReport(v)) ShowReportScreen(v, Ending::TimeLimit, winner);
+    AddToRecord(v, winner, kWinsOffset);
+    AddToRecord(v, loser, kLossesOffset);
+  }
+  CommonEnding(v, winner);
+}
+
+void ReportSouthVictory(Vostrel& v) { ReportVictory(v, Ending::SouthVictory); }
+void ReportNorthVictory(Vostrel& v) { ReportVictory(v, Ending::NorthVictory); }
+
+}  // namespace talvanor

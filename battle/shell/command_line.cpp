@@ -1,0 +1,95 @@
+#include "battle/shell/command_line.h"
+
+#include <array>
+
+#include "battle/armies/load_armies.h"
+#include "battle/shell/battle_loop.h"
+#include "platform/number_format.h"
+
+namespace talvanor {
+namespace {
+
+constexpr int kHandle = 1;
+
+constexpr std::array<const char*, 20> kHelpLines = {
+    "  Vostrel.exe Command Line Options:",
+    "",
+    "  Vostrel <south.war> <north.war> (speed) (mode) (quorn)",
+    "",
+    "      south.war = war file for south invasion force.",
+    "      north.war = war file for north invasion force.",
+    "      speed     = delay value the higher the number the slower the game.",
+    "                  (shell and explosion speed) default = 0 (fast) ",
+    "      mode      = display mode 0 = normal (default)",
+    "                               1 = text mode (blackout mode)",
+    "                               2 = stealth mode",
+    "      quorn     = tournament mode 1 = saves the name of the winner to a file",
+    "                  called results.dat and terminates after one battle.",
+    "                  type quorn ? for details on tournament mode.",
+    "",
+    "  The use of these parameters will cause the game to go directly into",
+    "  battle mode.",
+    "",
+    "",
+    "",
+};
+
+// A missing army file is created by the open and found empty; either way the
+// empty file is removed again and the help follows.
+void CheckArmyFile(Vostrel& v, const std::string& name) {
+  DosFiles& files = v.m.files;
+  files.OpenForBytes(name, kHandle);
+  bool empty = files.FileLength(kHandle) == 0;
+  files.Close(kHandle);
+  if (empty) {
+    files.DeleteFile(name);
+    ShowCommandLineHelp(v);
+  }
+}
+
+}  // namespace
+
+void SplitCommandLine(std::string_view tail, float& count, CommandWords& words, int maximum) {
+  count = 0;
+  bool inside = false;
+  for (char ch : tail) {
+    if (ch == ' ' || ch == '\t') {
+      inside = false;
+      continue;
+    }
+    if (!inside) {
+      if (count == maximum) return;
+      count += 1;
+      inside = true;
+    }
+    words[static_cast<size_t>(count)] += ch;
+  }
+}
+
+void StartDirectBattle(Vostrel& v) {
+  v.south_file = v.words[1];
+  v.north_file = v.words[2];
+  if (v.south_file.empty()) ShowCommandLineHelp(v);
+  if (v.north_file.empty()) ShowCommandLineHelp(v);
+  v.settings.speed_delay = NumericValue(v.words[3]);
+  v.settings.display_mode = NumericValue(v.words[4]);
+  v.settings.tournament_flag = NumericValue(v.words[5]);
+  v.battle.ResetForBattle();
+  CheckArmyFile(v, v.north_file);
+  v.m.CountDelay(500);
+  CheckArmyFile(v, v.south_file);
+  PrepareBattleScreen(v);
+  LoadArmies(v);
+  RunBattleLoop(v);
+}
+
+void ShowCommandLineHelp(Vostrel& v) {
+  Screen& screen = v.m.screen;
+  screen.SetScreen(ScreenMode::Help);
+  screen.ClearScreen();
+  for (const char* line : kHelpLines) screen.PrintText(line, true);
+  v.m.Wait(0);
+  v.m.EndProgram(0);
+}
+
+}  // namespace talvanor

@@ -1,0 +1,51 @@
+// The battle program's state for one run: everything the start-up, the
+// engine, the in-battle keys and the battle endings share. A fresh object per
+// program start, because every battle ends by ending or restarting the program.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "battle/engine/battle_state.h"
+#include "battle/engine/trace.h"
+#include "platform/machine.h"
+#include "screenkit/pictures.h"
+
+namespace talvanor {
+
+struct BattleSettings {
+  float sound_flag = 0;       // every sound only when exactly 1
+  float speed_delay = 0;      // counting steps after each shell picture and destruction
+  float display_mode = 0;     // 0 normal, 1 text ("blackout"), 2 stealth
+  float tournament_flag = 0;  // 1: write results.dat and end after one battle
+};
+
+// Command-line word slots 1-10 (index 0 unused); only 1-5 are ever filled.
+using CommandWords = std::array<std::string, 11>;
+
+class Vostrel {
+ public:
+  explicit Vostrel(Machine& machine) : m(machine), trace(machine.options().trace_path) {}
+
+  Machine& m;
+  Sprites sprites;
+  BattleSettings settings;
+  std::string south_file;  // as received: upper-cased from the command line,
+  std::string north_file;  // or 12-character entries from the chooser
+  BattleState battle;
+  BattleTrace trace;
+  float word_count = 0;
+  CommandWords words;
+
+  bool sound_on() const { return settings.sound_flag == 1; }
+  bool mode_is(float mode) const { return settings.display_mode == mode; }
+};
+
+// The battle program's entry, registered as "vostrel".
+void VostrelMain(Machine& machine);
+
+// The start-up sequence: sprites, seed, sound setting, screen, command line;
+// then a command-line battle or the menu. Never returns.
+[[noreturn]] void ProgramStart(Vostrel& v);
+
+}  // namespace talvanor
