@@ -1,0 +1,23 @@
+#include "tools/design/design_main.h"
+
+#include <memory>
+
+#include "tools/design/designer.h"
+
+namespace talvanor {
+
+void DesignMain(Machine& m) {
+  m.screen.SetScreen(ScreenMode::Main);
+  // The designer stays usable without the picture files: pieces are then
+  // drawn as coloured squares.
+  auto sprites = std::make_unique<Sprites>();
+  try {
+    LoadSprites(m, *sprites);
+  } catch (const DosError&) {
+    sprites.reset();
+  }
+  Designer designer(m, sprites.get());
+  designer.Run();
+}
+
+}  // namespace talvanor
