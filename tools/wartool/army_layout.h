@@ -1,0 +1,33 @@
+// The readable text form of an army file: an author line, the record, and the
+// 20 x 40 cells as characters, home row first. `wartool` converts both ways.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "battle/armies/army_file.h"
+
+namespace talvanor::wartool {
+
+// A layout text that cannot be read; the message names the line.
+class LayoutError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The notation, as comment lines for the top of a layout file.
+extern const char kLayoutLegend[];
+
+// The character of a cell code: '.' for 0, '1'-'9' for kinds 1-9, 'a'-'i' for
+// kinds 10-18, '?' for any other value (written on a "cell" line instead).
+char CellChar(float code);
+
+// Reads a layout text into a new army (no designer bytes). Throws LayoutError.
+ArmyFile ParseLayout(std::string_view text);
+
+// The layout text of `army`, legend included; ParseLayout of it gives back the
+// same cells, author and record.
+std::string FormatLayout(const ArmyFile& army);
+
+}  // namespace talvanor::wartool
