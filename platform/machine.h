@@ -22,6 +22,11 @@
 
 namespace talvanor {
 
+// Thrown when a headless machine has nothing more to type (the key script is
+// finished or absent) and the program has waited for input for a minute of
+// clock time: the game ends with status 3 instead of hanging.
+struct KeyScriptEnded {};
+
 // The automation settings, read from the environment by FromEnvironment.
 struct MachineOptions {
   bool headless = false;            // TALVANOR_VIDEO=none
@@ -78,6 +83,9 @@ class Machine {
   // --- program control
   const std::string& CommandTail() const { return command_tail_; }
   void set_command_tail(std::string tail) { command_tail_ = std::move(tail); }
+  // The name of the running program (for the window title).
+  const std::string& program_name() const { return program_name_; }
+  void set_program_name(std::string name) { program_name_ = std::move(name); }
   void RunCommand(std::string_view command_line);
   [[noreturn]] void RunProgram(std::string_view name);
   [[noreturn]] void EndProgram(int status = 0);
@@ -94,6 +102,10 @@ class Machine {
 
  private:
   void DeliverScriptedKeys(bool waiting);
+  // Time the next scripted key is due, if there is one.
+  std::optional<int64_t> ScriptDuePit() const;
+  // Ends a headless run that waits for input no one will give (KeyScriptEnded).
+  void CheckInputStarved();
 
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<Clock> clock_;
@@ -102,6 +114,12 @@ class Machine {
   int64_t last_press_pit_ = 0;
   int empty_polls_ = 0;
   std::string command_tail_;
+  std::string program_name_;
+  int64_t last_service_ns_ = 0;           // real time of the last Service() from ReadKey
+  std::optional<int64_t> idle_since_pit_;  // start of the current wait for input
+  uint64_t idle_generation_ = 0;          // screen generation when that wait began
+  uint64_t idle_presses_ = 0;             // key presses when that wait began
+  bool busy_ = false;                     // a tone or delay since the last check
 };
 
 }  // namespace talvanor

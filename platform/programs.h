@@ -37,6 +37,12 @@ std::string MakeCommandTail(std::string_view raw);
 // caught here.
 int RunProgramChain(Machine& machine, std::string name, std::string tail);
 
+// Runs the game from `name` with `tail` and turns the way it ended into an exit
+// status: 0 for an ordinary end or a closed window, the program's own status,
+// 1 after a DosError (its message on the screen and on standard error), 3 when
+// a headless run waits for keys no one will type. Saves TALVANOR_SCREENSHOT.
+int RunGame(Machine& machine, std::string name, std::string tail);
+
 // The command interpreter: "dir /b PATTERN > FILE", "type FILE | more", a
 // .bat file line by line, or a program with its arguments. Never a shell.
 // Reports what it cannot carry out in DOS words on the text screen.

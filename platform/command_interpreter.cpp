@@ -1,0 +1,261 @@
+// The game's own small command interpreter. It understands the few commands
+// the programs give it and never hands anything to a shell.
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/external_program.h"
+#include "platform/internal.h"
+#include "platform/machine.h"
+#include "platform/programs.h"
+
+namespace talvanor {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kMaxBatchDepth = 16;  // a batch file that runs itself stops here
+constexpr int kColumns = 80;
+constexpr std::string_view kBadCommand = "Bad command or file name";
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
+    text.remove_suffix(1);
+  return text;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+  return text.size() >= end.size() && LowerAscii(text.substr(text.size() - end.size())) == end;
+}
+
+// Lines of text on the text screen from the cursor down. At the bottom it
+// either asks for a key ("-- More --") or starts a fresh page.
+class Console {
+ public:
+  Console(Machine& machine, bool page) : machine_(machine), page_(page) {
+    const Screen& screen = machine.screen;
+    row_ = screen.cursor_column() > 1 ? screen.cursor_row() + 1 : screen.cursor_row();
+    if (row_ < 1) row_ = 1;
+  }
+  ~Console() {
+    Screen& screen = machine_.screen;
+    if (row_ > screen.text_rows()) row_ = screen.text_rows();
+    screen.PlaceCursor(row_, 1);
+  }
+
+  void Line(std::string_view text) {
+    do {
+      const std::string_view part = text.substr(0, kColumns);
+      text.remove_prefix(part.size());
+      NextRow();
+      machine_.screen.PlaceCursor(row_, 1);
+      machine_.screen.PrintText(part, false);
+      ++row_;
+    } while (!text.empty());
+  }
+
+ private:
+  void NextRow() {
+    Screen& screen = machine_.screen;
+    const int rows = screen.text_rows();
+    if (page_ ? row_ < rows : row_ <= rows) return;
+    if (page_) {
+      screen.PlaceCursor(rows, 1);
+      screen.PrintText("-- More --", false);
+      if (machine_.keyboard.Empty()) machine_.Wait(0);
+      machine_.ReadKey();
+    }
+    screen.ClearScreen();
+    row_ = 1;
+  }
+
+  Machine& machine_;
+  bool page_;
+  int row_;
+};
+
+// Where a command's output goes: the screen, or a file written whole at the end.
+class Output {
+ public:
+  Output(Machine& machine, std::string_view file, bool page)
+      : machine_(machine), file_(file), page_(page) {}
+  // Writes the file of a redirected command.
+  void Finish() {
+    if (file_.empty()) return;
+    const fs::path path = machine_.files.Resolve(file_);
+    const fs::path part = path.string() + ".part";
+    std::error_code error;
+    {
+      std::ofstream out(part, std::ios::binary | std::ios::trunc);
+      out << text_;
+      if (!out.flush()) error = std::make_error_code(std::errc::io_error);
+    }
+    if (!error) fs::rename(part, path, error);  // readers see the old file or the whole new one
+    if (error) {
+      fs::remove(part, error);
+      throw DosError("Path/File access error");
+    }
+  }
+  void Line(std::string_view line) {
+    if (!file_.empty()) {
+      text_.append(line).append("\r\n");
+      return;
+    }
+    if (!console_) console_.emplace(machine_, page_);
+    console_->Line(line);
+  }
+
+ private:
+  Machine& machine_;
+  std::string file_;
+  bool page_;
+  std::string text_;
+  std::optional<Console> console_;
+};
+
+void Say(Machine& machine, std::string_view text) { Output(machine, "", false).Line(text); }
+
+std::string ExpandForScreen(std::string_view line) {
+  std::string out;
+  for (char c : line) {
+    if (c == '\t')
+      out.append(8 - out.size() % 8, ' ');
+    else if (static_cast<unsigned char>(c) >= 32)
+      out += c;
+  }
+  return out;
+}
+
+void TypeFile(Machine& machine, std::string_view name, Output& output) {
+  if (name.empty() || !machine.files.Exists(name)) {
+    Say(machine, "File not found");
+    return;
+  }
+  std::ifstream in(machine.files.Resolve(name), std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::string text = bytes.str();
+  if (const size_t eof = text.find('\x1a'); eof != std::string::npos) text.resize(eof);
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) output.Line(ExpandForScreen(line));
+}
+
+void ListDirectory(Machine& machine, std::string_view args, Output& output) {
+  std::string pattern = "*.*";
+  for (const std::string& word : SplitWords(args))
+    if (LowerAscii(word) != "/b") pattern = word;
+  for (const std::string& name : machine.files.ListDirectory(pattern)) output.Line(name);
+}
+
+// Restores what a child run in this process may change.
+class ParentState {
+ public:
+  explicit ParentState(Machine& machine)
+      : machine_(machine), tail_(machine.CommandTail()), name_(machine.program_name()) {}
+  ~ParentState() {
+    machine_.set_command_tail(tail_);
+    machine_.set_program_name(name_);
+    if (!name_.empty()) machine_.backend().SetTitle("Talvanor - " + name_);
+  }
+
+ private:
+  Machine& machine_;
+  std::string tail_;
+  std::string name_;
+};
+
+void RunLine(Machine& machine, std::string_view line, int depth);
+
+void RunBatch(Machine& machine, std::string_view name, int depth) {
+  if (depth >= kMaxBatchDepth) return;
+  std::ifstream in(machine.files.Resolve(name), std::ios::binary);
+  std::vector<std::string> lines;  // read whole: a command may rewrite the file
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (const std::string& raw : lines) {
+    const std::string_view line = Trim(raw);
+    const std::string lower = LowerAscii(line.substr(0, 5));
+    const bool remark = lower.starts_with("rem") && (line.size() == 3 || line[3] == ' ' || line[3] == '\t');
+    if (line.empty() || lower == "@echo" || remark) continue;
+    RunLine(machine, line, depth + 1);
+  }
+}
+
+void RunLine(Machine& machine, std::string_view line, int depth) {
+  line = Trim(line);
+  if (!line.empty() && line.front() == '@') line = Trim(line.substr(1));
+  if (line.empty()) return;
+
+  // "| more" pages the output; "> FILE" sends it to a file.
+  bool page = false;
+  if (const size_t bar = line.find('|'); bar != std::string_view::npos) {
+    if (LowerAscii(Trim(line.substr(bar + 1))) != "more") {
+      Say(machine, kBadCommand);
+      return;
+    }
+    page = true;
+    line = Trim(line.substr(0, bar));
+  }
+  std::string_view redirect;
+  if (const size_t arrow = line.find('>'); arrow != std::string_view::npos) {
+    redirect = Trim(line.substr(arrow + 1));
+    line = Trim(line.substr(0, arrow));
+    if (redirect.empty() || redirect.find_first_of(" \t/") != std::string_view::npos) {
+      Say(machine, kBadCommand);
+      return;
+    }
+  }
+
+  const size_t blank = line.find_first_of(" \t");
+  const std::string_view word = line.substr(0, blank);
+  const std::string_view args = blank == std::string_view::npos ? "" : Trim(line.substr(blank));
+  const std::string command = LowerAscii(word);
+
+  if (command == "rem") return;
+  if (command == "cls") {
+    machine.screen.ClearScreen();
+    return;
+  }
+  if (command == "dir" || command == "type" || command == "echo") {
+    Output output(machine, redirect, page);
+    if (command == "dir")
+      ListDirectory(machine, args, output);
+    else if (command == "type")
+      TypeFile(machine, args, output);
+    else
+      output.Line(args.empty() ? "ECHO is on" : args);
+    output.Finish();
+    return;
+  }
+
+  const bool batch_named = EndsWith(word, ".bat");
+  if (batch_named && machine.files.Exists(word)) {
+    RunBatch(machine, word, depth);
+    return;
+  }
+  if (!batch_named && machine.programs.Find(word)) {
+    ParentState parent(machine);
+    try {
+      // A child that replaces itself goes on as the replacement, as on DOS.
+      RunProgramChain(machine, std::string(word), MakeCommandTail(args));
+    } catch (const DosError& error) {
+      Say(machine, error.what());
+    }
+    return;
+  }
+  if (!batch_named && machine.files.Exists(std::string(word) + ".bat")) {
+    RunBatch(machine, std::string(word) + ".bat", depth);
+    return;
+  }
+  if (const auto program = FindExecutable(machine, word)) {
+    SpawnAndWait(machine, *program, SplitWords(args));
+    return;
+  }
+  Say(machine, kBadCommand);
+}
+
+}  // namespace
+
+void RunCommandLine(Machine& machine, std::string_view line) { RunLine(machine, line, 0); }
+
+}  // namespace talvanor

@@ -1,0 +1,99 @@
+#include "platform/programs.h"
+
+#include <iostream>
+
+#include "platform/external_program.h"
+#include "platform/internal.h"
+#include "platform/machine.h"
+
+namespace talvanor {
+namespace {
+
+// "C:\GAME\Vostrel.EXE" -> "VOSTREL": the key programs are registered under.
+std::string ProgramKey(std::string_view name) {
+  if (const size_t slash = name.find_last_of("/\\"); slash != std::string_view::npos)
+    name.remove_prefix(slash + 1);
+  if (const size_t dot = name.find_last_of('.'); dot != std::string_view::npos && dot > 0)
+    name = name.substr(0, dot);
+  std::string key(name);
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return key;
+}
+
+}  // namespace
+
+void ProgramRegistry::Register(std::string_view name, ProgramMain main) {
+  programs_[ProgramKey(name)] = std::move(main);
+}
+
+const ProgramMain* ProgramRegistry::Find(std::string_view name) const {
+  const auto found = programs_.find(ProgramKey(name));
+  return found == programs_.end() ? nullptr : &found->second;
+}
+
+std::string MakeCommandTail(std::string_view raw) {
+  size_t start = 0;
+  while (start < raw.size() && (raw[start] == ' ' || raw[start] == '\t')) ++start;
+  std::string tail;
+  for (size_t i = start; i < raw.size() && raw[i] != '\r' && raw[i] != '\0'; ++i)
+    tail += (raw[i] >= 'a' && raw[i] <= 'z') ? static_cast<char>(raw[i] - 'a' + 'A') : raw[i];
+  return tail;
+}
+
+int RunProgramChain(Machine& machine, std::string name, std::string tail) {
+  for (;;) {
+    const ProgramMain* main = machine.programs.Find(name);
+    if (!main) {
+      // Not one of ours: an executable file takes over, and its status ends the chain.
+      const auto program = FindExecutable(machine, name);
+      if (!program) throw DosError("File not found");
+      return SpawnAndWait(machine, *program, SplitWords(tail));
+    }
+    machine.set_command_tail(tail);
+    machine.set_program_name(LowerAscii(ProgramKey(name)));
+    machine.backend().SetTitle("Talvanor - " + machine.program_name());
+    try {
+      (*main)(machine);
+      machine.files.CloseAll();
+      return 0;
+    } catch (const ProgramEnded& ended) {
+      return ended.status;
+    } catch (const ProgramReplaced& replaced) {
+      // A fresh start of the named program, handed the same command tail.
+      name = replaced.name;
+    }
+  }
+}
+
+int RunGame(Machine& machine, std::string name, std::string tail) {
+  int status = 0;
+  try {
+    status = RunProgramChain(machine, std::move(name), std::move(tail));
+  } catch (const DosError& error) {
+    std::cerr << "talvanor: " << error.what() << '\n';
+    try {
+      machine.screen.PrintText(error.what(), true);
+      machine.Service();
+    } catch (...) {
+      // The message is on standard error; a screen that cannot show it changes nothing.
+    }
+    status = 1;
+  } catch (const GameClosed&) {
+    status = 0;
+  } catch (const KeyScriptEnded&) {
+    std::cerr << "talvanor: key script ended while the program waits for a key\n";
+    status = 3;
+  }
+  machine.files.CloseAll();
+  if (const std::string& path = machine.options().screenshot_path; !path.empty()) {
+    try {
+      machine.SaveScreenshot(path);
+    } catch (const std::exception& error) {
+      std::cerr << "talvanor: " << error.what() << '\n';
+    }
+  }
+  return status;
+}
+
+}  // namespace talvanor
