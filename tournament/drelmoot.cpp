@@ -1,0 +1,145 @@
+#include "tournament/drelmoot.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/machine.h"
+#include "tournament/progress_bar.h"
+
+namespace talvanor {
+
+namespace {
+
+constexpr int kFile = 1;
+
+// The finish mark kept in final.dat: 0 while a tournament is unfinished, 1
+// once it is complete.
+float ReadFinishMark(Machine& machine) {
+  machine.files.OpenForReading("final.dat", kFile);
+  const float mark = machine.files.ReadNumber(kFile);
+  machine.files.Close(kFile);
+  return mark;
+}
+
+// The length of the pending-work list, the runner's measure of progress.
+float WarlistSize(Machine& machine) {
+  machine.files.OpenForReading("warlist.dat", kFile);
+  const auto size = static_cast<float>(machine.files.FileLength(kFile));
+  machine.files.Close(kFile);
+  return size;
+}
+
+bool IsKey(const std::string& key, char capital) {
+  return key.size() == 1 && (key[0] == capital || key[0] == capital - 'A' + 'a');
+}
+
+// Q or q hands the machine back to the battle program, which shows its menu.
+void QuitOnQ(Machine& machine, const std::string& key) {
+  if (IsKey(key, 'Q')) machine.RunProgram("vostrel.exe");
+}
+
+void RunHidden(Machine& machine, std::string_view command) {
+  machine.screen.SetTextColour(0);
+  machine.RunCommand(command);
+}
+
+void ShowExplanation(Screen& screen) {
+  auto line = [&screen](std::string_view text) { screen.PrintText(text, true); };
+  screen.SetTextColour(14);
+  screen.ClearScreen();
+  line("");
+  line("  Talvanor Tournament Mode Module");
+  line("");
+  screen.SetTextColour(12);
+  line("");
+  screen.SetTextColour(15);
+  line("  This Module is designed to allow tournaments using multiple *.WAR files.");
+  line("  This is great for determining which *.WAR file is the best of the best.");
+  line("  This file must be placed in the same directory as the VOSTREL.EXE (and ");
+  line("  related files), QUORN.EXE (and related data files), and all of the");
+  line("  *.WAR files. (it is a good idea to keep all of the Talvanor ");
+  line("  related files in the same directory.");
+  line("");
+  line("  The results will be placed in a file called TSTATS.DAT. This file");
+  line("  will be displayed at the end of the tournament if the DOS directory");
+  line("  is in your current path.");
+  line("");
+  screen.SetTextColour(10);
+  line("  I encourage User Groups, BBS's, Networks, etc.. to hold ");
+  line("  tournaments and encourage their users to upload *.WAR files");
+  line("  for prizes or just plain bragging rights !");
+  line("");
+  line("");
+  screen.SetTextColour(9);
+  line("               - Press Any Key to Continue or Q to Quit -");
+}
+
+// Asks whether to resume; a key left over from the first screen is thrown
+// away first so that it cannot answer the question.
+bool ResumeChosen(Machine& machine) {
+  Screen& screen = machine.screen;
+  machine.ReadKey();
+  screen.SetTextColour(11);
+  screen.PrintText("", true);
+  screen.PrintText("        Do you wish to resume the unfinished tournament ? (y/n)", true);
+  machine.Wait(0);
+  return IsKey(machine.ReadKey(), 'Y');
+}
+
+void SetUpNewTournament(Machine& machine) {
+  machine.files.OpenForWriting("final.dat", kFile);
+  machine.files.WriteNumber(kFile, 0);
+  machine.files.Close(kFile);
+  RunHidden(machine, "quorn.exe configure");
+  RunHidden(machine, "quorn.exe");
+}
+
+void ShowPause(Screen& screen) {
+  screen.ClearScreen();
+  screen.SetTextColour(11);
+  screen.PlaceCursor(13, 1);
+  screen.PrintText("   Press [Q] (NOW) if you wish to abort this module... ", true);
+  screen.PlaceCursor(14, 1);
+  screen.PrintText("   (Pausing 10 seconds before processing next phase.)", true);
+}
+
+}  // namespace
+
+void DrelmootMain(Machine& machine) {
+  Screen& screen = machine.screen;
+  screen.SetScreen(ScreenMode::Main);
+  ShowExplanation(screen);
+  machine.Wait(0);
+  QuitOnQ(machine, machine.ReadKey());
+
+  const float finish_mark = ReadFinishMark(machine);
+  const float start_size = WarlistSize(machine);
+  screen.ClearScreen();
+  const bool resume = finish_mark == 0 && ResumeChosen(machine);
+  if (!resume) SetUpNewTournament(machine);
+
+  // One phase per pass until quorn marks the tournament complete. Any mark
+  // other than 1 runs another phase.
+  for (;;) {
+    screen.SetScreen(ScreenMode::Main);
+    if (ReadFinishMark(machine) == 1) break;
+    RunHidden(machine, "trun.bat");
+    ShowPause(screen);
+    const float current_size = WarlistSize(machine);
+    DrawProgressBar(machine, ProgressBlocks(start_size, current_size));
+    machine.Wait(10);
+    QuitOnQ(machine, machine.ReadKey());
+    RunHidden(machine, "quorn continue");
+  }
+
+  DrawProgressBar(machine, kFinishedTournamentBlocks);
+  machine.Wait(4);
+  screen.ClearScreen();
+  screen.SetTextColour(10);
+  screen.PrintText("Printing contents of 'TSTATS.DAT' file to screen...", true);
+  machine.RunCommand("type tstats.dat | more");
+  machine.Wait(0);
+  machine.EndProgram();
+}
+
+}  // namespace talvanor
