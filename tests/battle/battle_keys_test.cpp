@@ -1,0 +1,70 @@
+#include "battle/engine/engine.h"
+#include "battle/outcome/battle_keys.h"
+#include "tests/battle/battle_fixture.h"
+
+namespace talvanor::testing {
+namespace {
+
+TEST_F(BattleTest, NoKeyChangesNothing) {
+  machine_->screen.SetPixel(5, 5, 3);
+  PollBattleKeys(v);
+  EXPECT_EQ(v.settings.display_mode, 2);
+  EXPECT_EQ(machine_->screen.Pixel(5, 5), 3);
+}
+
+TEST_F(BattleTest, EscEndsTheProgramWithoutResults) {
+  v.settings.tournament_flag = 1;
+  machine_->keyboard.Press({"\x1b"});
+  EXPECT_THROW(PollBattleKeys(v), ProgramEnded);
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "results.dat"));
+}
+
+TEST_F(BattleTest, SSwitchesToStealthForGood) {
+  for (const char* key : {"s", "S"}) {
+    v.settings.display_mode = 0;
+    machine_->screen.SetPixel(300, 300, 4);
+    machine_->keyboard.Press({key});
+    PollBattleKeys(v);
+    EXPECT_EQ(v.settings.display_mode, 2);
+    EXPECT_EQ(machine_->screen.Pixel(300, 300), 0);
+  }
+}
+
+TEST_F(BattleTest, CoverScreenRestoresTheScreenBelowRowAndRightOfColumnZero) {
+  Screen& screen = machine_->screen;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) screen.SetPixel(x, y, (x * 7 + y * 3) % 16);
+  }
+  std::vector<uint8_t> before(screen.pixels(), screen.pixels() + 640 * 480);
+  v.settings.display_mode = 0;
+  machine_->keyboard.Press({"\t"});
+  machine_->keyboard.Press({"s"});  // waiting already: ends the cover after one cycle, and is no S
+  PollBattleKeys(v);
+  EXPECT_EQ(v.settings.display_mode, 0);
+  // Row 0 and column 0 are not saved: they keep what the cover screen left.
+  for (int y = 1; y < 480; ++y) {
+    for (int x = 1; x < 640; ++x) ASSERT_EQ(screen.Pixel(x, y), before[y * 640 + x]) << x << "," << y;
+  }
+  EXPECT_EQ(screen.Pixel(639, 0), 0);
+}
+
+TEST_F(BattleTest, CoverScreenDoesNotChangeTheBattle) {
+  // The same seeded click with and without a Tab in the middle.
+  auto run = [](bool tab) {
+    ScratchDir dir;
+    auto m = Machine::ForTest(dir.path());
+    Vostrel v(*m);
+    v.settings.display_mode = 2;
+    for (int x = 1; x <= 40; ++x) v.battle.cell(x, 20) = 11;
+    if (tab) {
+      m->keyboard.Press({"\t"});
+      m->keyboard.Press({"x"});
+    }
+    RunClick(v);
+    return FieldHash(v.battle);
+  };
+  EXPECT_EQ(run(false), run(true));
+}
+
+}  // namespace
+}  // namespace talvanor::testing

@@ -1,0 +1,91 @@
+#include "battle/shell/command_line.h"
+#include "platform/programs.h"
+#include "tests/battle/battle_fixture.h"
+
+namespace talvanor::testing {
+namespace {
+
+TEST(SplitCommandLineTest, BlanksAndTabsSeparateWordsUpToTheMaximum) {
+  CommandWords words;
+  float count = 0;
+  SplitCommandLine("A.WAR \t  B.WAR\t0   2 1 X Y", count, words, 5);
+  EXPECT_EQ(count, 5);
+  EXPECT_EQ(words[1], "A.WAR");
+  EXPECT_EQ(words[2], "B.WAR");
+  EXPECT_EQ(words[3], "0");
+  EXPECT_EQ(words[5], "1");
+  EXPECT_EQ(words[6], "");
+  CommandWords none;
+  SplitCommandLine("", count, none, 5);
+  EXPECT_EQ(count, 0);
+}
+
+// The whole program from its start, with a key ready for the help screen.
+class CommandLineTest : public BattleTest {
+ protected:
+  CommandLineTest() : BattleTest(Options()) {
+    WriteGameFiles();
+    dir_.Write("ALPHA.WAR", ArmyBytes(GeneratedArmy(1)));
+    dir_.Write("BRAVO.WAR", ArmyBytes(GeneratedArmy(2)));
+  }
+  static MachineOptions Options() {
+    MachineOptions options;
+    options.key_script = "x";
+    return options;
+  }
+  // Runs the program with `raw` as its arguments; true when it showed the help.
+  bool Start(const std::string& raw) {
+    machine_->set_command_tail(MakeCommandTail(raw));
+    Vostrel program(*machine_);
+    try {
+      ProgramStart(program);
+    } catch (const ProgramEnded&) {
+    } catch (const ProgramReplaced&) {
+    }
+    settings = program.settings;
+    return machine_->screen.mode() == ScreenMode::Help;
+  }
+  bool Exists(const char* name) { return std::filesystem::exists(dir_.path() / name); }
+
+  BattleSettings settings;
+};
+
+TEST_F(CommandLineTest, OneWordShowsTheHelpAndTouchesNoFile) {
+  EXPECT_TRUE(Start("?"));
+  EXPECT_FALSE(Exists("?"));
+}
+
+TEST_F(CommandLineTest, MissingArmyFileIsRemovedAgainAndTheHelpShown) {
+  EXPECT_TRUE(Start("alpha.war gone.war"));
+  EXPECT_FALSE(Exists("gone.war"));
+  EXPECT_TRUE(Exists("ALPHA.WAR"));
+}
+
+TEST_F(CommandLineTest, EmptyArmyFileIsRemovedAndTheHelpShown) {
+  dir_.Write("EMPTY.WAR", "");
+  EXPECT_TRUE(Start("EMPTY.WAR BRAVO.WAR"));
+  EXPECT_FALSE(Exists("EMPTY.WAR"));
+}
+
+TEST_F(CommandLineTest, NorthFileIsCheckedFirst) {
+  EXPECT_TRUE(Start("south.war north.war"));
+  EXPECT_FALSE(Exists("north.war"));
+  EXPECT_FALSE(Exists("south.war")) << "the south file is not looked at";
+}
+
+TEST_F(CommandLineTest, FiveWordsRunATournamentBattleAndTheRestIsIgnored) {
+  EXPECT_FALSE(Start("alpha.war bravo.war 0 2 1 extra words"));
+  EXPECT_EQ(settings.display_mode, 2);
+  EXPECT_EQ(settings.tournament_flag, 1);
+  std::string winner = dir_.Read("results.dat");
+  EXPECT_TRUE(winner == "ALPHA.WAR\r\n" || winner == "BRAVO.WAR\r\n" || winner == "\r\n") << winner;
+}
+
+TEST_F(CommandLineTest, WordsThatAreNotNumbersGiveZero) {
+  EXPECT_FALSE(Start("alpha.war bravo.war fast 2x 1"));
+  EXPECT_EQ(settings.speed_delay, 0);
+  EXPECT_EQ(settings.display_mode, 2);
+}
+
+}  // namespace
+}  // namespace talvanor::testing

@@ -1,0 +1,115 @@
+#include "battle/armies/army_file.h"
+#include "battle/outcome/reports.h"
+#include "tests/battle/battle_fixture.h"
+
+namespace talvanor::testing {
+namespace {
+
+class EndingsTest : public BattleTest {
+ protected:
+  EndingsTest() {
+    ArmyFile army;
+    army.wins = 3;
+    army.losses = 4;
+    dir_.Write("NORTH.WAR", ArmyBytes(army));
+    dir_.Write("SOUTH.WAR", ArmyBytes(army));
+  }
+  float Wins(const char* name) { return ReadRecord(name, kWinsOffset); }
+  float Losses(const char* name) { return ReadRecord(name, kLossesOffset); }
+};
+
+TEST_F(EndingsTest, VictoriesRecordAndEndOrRestart) {
+  struct Case {
+    void (*report)(Vostrel&);
+    float tournament;
+    const char* winner;
+    const char* loser;
+  };
+  const Case cases[] = {
+      {ReportNorthVictory, 1, "NORTH.WAR", "SOUTH.WAR"},
+      {ReportSouthVictory, 1, "SOUTH.WAR", "NORTH.WAR"},
+      {ReportNorthVictory, 0, "NORTH.WAR", "SOUTH.WAR"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir_.path() / "results.dat");
+    float wins = Wins(c.winner);
+    float losses = Losses(c.loser);
+    v.settings.tournament_flag = c.tournament;
+    if (c.tournament == 1) {
+      EXPECT_THROW(c.report(v), ProgramEnded);
+      EXPECT_EQ(dir_.Read("results.dat"), std::string(c.winner) + "\r\n");
+    } else {
+      try {
+        c.report(v);
+        ADD_FAILURE() << "the report returned";
+      } catch (const ProgramReplaced& replaced) {
+        EXPECT_EQ(replaced.name, "vostrel");
+      }
+      EXPECT_FALSE(std::filesystem::exists(dir_.path() / "results.dat"));
+    }
+    EXPECT_EQ(Wins(c.winner), wins + 1);
+    EXPECT_EQ(Losses(c.loser), losses + 1);
+  }
+}
+
+TEST_F(EndingsTest, TimeLimitGoesToTheHigherScore) {
+  v.settings.tournament_flag = 1;
+  v.battle.north_score = 12;
+  v.battle.south_score = 7;
+  EXPECT_THROW(ReportTimeLimit(v), ProgramEnded);
+  EXPECT_EQ(Wins("NORTH.WAR"), 4);
+  EXPECT_EQ(Losses("SOUTH.WAR"), 5);
+  EXPECT_EQ(Losses("NORTH.WAR"), 4);
+  EXPECT_EQ(dir_.Read("results.dat"), "NORTH.WAR\r\n");
+}
+
+TEST_F(EndingsTest, DrawRecordsNothing) {
+  v.settings.tournament_flag = 1;
+  v.battle.north_score = v.battle.south_score = 5;
+  std::string north = dir_.Read("NORTH.WAR");
+  EXPECT_THROW(ReportTimeLimit(v), ProgramEnded);
+  EXPECT_EQ(dir_.Read("NORTH.WAR"), north);
+  EXPECT_EQ(dir_.Read("results.dat"), "\r\n");
+}
+
+TEST_F(EndingsTest, SameFileForBothArmiesGetsAWinAndALoss) {
+  v.settings.tournament_flag = 1;
+  v.south_file = "NORTH.WAR";
+  EXPECT_THROW(ReportSouthVictory(v), ProgramEnded);
+  EXPECT_EQ(Wins("NORTH.WAR"), 4);
+  EXPECT_EQ(Losses("NORTH.WAR"), 5);
+}
+
+TEST_F(EndingsTest, WinnerNameLosesTrailingBlanksInResults) {
+  v.settings.tournament_flag = 1;
+  v.north_file = "NORTH.WAR   ";
+  EXPECT_THROW(ReportNorthVictory(v), ProgramEnded);
+  EXPECT_EQ(dir_.Read("results.dat"), "NORTH.WAR\r\n");
+}
+
+TEST_F(EndingsTest, RecordOfAShortFileKeepsItsBytes) {
+  v.settings.tournament_flag = 1;
+  dir_.Write("NORTH.WAR", "designer bytes");
+  EXPECT_THROW(ReportNorthVictory(v), ProgramEnded);
+  std::string after = dir_.Read("NORTH.WAR");
+  EXPECT_EQ(after.substr(0, 14), "designer bytes");
+  EXPECT_EQ(Wins("NORTH.WAR"), 1);
+}
+
+TEST_F(EndingsTest, TournamentReportIsShownForTwoSeconds) {
+  WriteQuadrantPicture("backgr", 1);
+  v.settings.display_mode = 0;
+  v.settings.tournament_flag = 1;
+  v.battle.north_score = 3;
+  int64_t before = machine_->clock().NowPit();
+  EXPECT_THROW(ReportTimeLimit(v), ProgramEnded);
+  EXPECT_GE(machine_->clock().NowPit() - before, 2 * 18 * kPitPerTick);
+  EXPECT_EQ(machine_->screen.Pixel(600, 450), 1) << "the report picture";
+  int boxes = 0;
+  for (int x = 70; x < 240; ++x) boxes += machine_->screen.Pixel(x, 62) == 9;
+  EXPECT_GT(boxes, 0) << "the headline on its boxes";
+  EXPECT_EQ(dir_.Read("results.dat"), "NORTH.WAR\r\n");
+}
+
+}  // namespace
+}  // namespace talvanor::testing
