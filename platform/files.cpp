@@ -1,0 +1,486 @@
+#include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <set>
+
+#include "platform/number_format.h"
+#include "platform/types.h"
+
+namespace talvanor {
+
+namespace fs = std::filesystem;
+
+struct DosFiles::Open {
+  enum class Kind { Reading, Writing, Bytes };
+  Kind kind = Kind::Reading;
+  fs::path path;        // the real file
+  std::string data;     // Reading: the whole file, up to an end-of-file mark
+  size_t position = 0;  // Reading: the next byte to read
+  std::FILE* out = nullptr;  // Writing: the temporary file
+  fs::path temp_path;        // Writing: renamed over `path` on Close
+  int fd = -1;               // Bytes
+
+  // A new entry for `name` on a free handle; files to be written must not be
+  // anything but plain files.
+  static std::unique_ptr<Open> Prepare(const DosFiles& files, Kind kind, std::string_view name, int handle);
+};
+
+namespace {
+
+constexpr int kMaxHandle = 15;
+constexpr int64_t kMaxOffset = 0x7FFFFFFF;  // the largest DOS file position
+constexpr int kMaxTextLength = 32767;
+constexpr char kEndOfFileMark = 0x1A;       // Ctrl-Z ends a DOS text file
+constexpr std::string_view kForbidden = "\"*+,/:;<=>?[\\]|";
+
+[[noreturn]] void Fail(const char* message) { throw DosError(message); }
+
+// The DOS message for an operating-system failure.
+[[noreturn]] void FailWithErrno(int error) {
+  switch (error) {
+    case ENOENT: Fail("Path not found");
+    case ENOSPC: case EFBIG: Fail("Disk full");
+    case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: Fail("Permission denied");
+    default: Fail("Device I/O error");
+  }
+}
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](char c) { return Upper(c); });
+  return out;
+}
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](char c) { return Lower(c); });
+  return out;
+}
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+bool DosCharacter(char c) {
+  return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x7F && kForbidden.find(c) == std::string_view::npos;
+}
+
+// NAME.EXT with 1-8 and 0-3 characters DOS allows.
+bool IsShortName(std::string_view name) {
+  const size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string_view::npos && ext.empty()) return false;
+  return std::all_of(base.begin(), base.end(), DosCharacter) && std::all_of(ext.begin(), ext.end(), DosCharacter);
+}
+
+// The characters of a long name that can stand in its alias, in capitals.
+std::string AliasPart(std::string_view part, size_t length) {
+  std::string out;
+  for (char c : part) {
+    if (out.size() == length) break;
+    if (c == ' ' || c == '.') continue;
+    out.push_back(DosCharacter(c) ? Upper(c) : '_');
+  }
+  return out;
+}
+
+// DOS wildcard match without regard to case: "*" any run, "?" any one character.
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") pattern = "*";
+  size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
+      ++p, ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++, resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1, n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+// The plain files of a directory, sorted; hidden Linux files are not DOS files.
+std::vector<std::string> FileNames(const fs::path& directory) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(directory, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.empty() && name[0] != '.' && entry.is_regular_file(ec)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The name each file is listed under: its own name in capitals when that is a
+// short name not taken yet, otherwise an alias NAME~k.EXT.
+std::vector<std::pair<std::string, std::string>> ListedNames(const fs::path& directory) {
+  const std::vector<std::string> names = FileNames(directory);
+  std::set<std::string> taken;
+  std::vector<std::pair<std::string, std::string>> listed;  // (listed name, real name)
+  std::vector<std::string> long_names;
+  for (const auto& name : names) {
+    if (IsShortName(name) && taken.insert(Upper(name)).second) {
+      listed.emplace_back(Upper(name), name);
+    } else {
+      long_names.push_back(name);
+    }
+  }
+  for (const auto& name : long_names) {
+    const size_t dot = name.rfind('.');
+    const std::string base = AliasPart(name.substr(0, dot == 0 ? name.size() : dot), 8);
+    const std::string ext = dot == std::string::npos || dot == 0 ? "" : AliasPart(name.substr(dot + 1), 3);
+    for (int k = 1;; ++k) {
+      const std::string tail = "~" + std::to_string(k);
+      std::string alias = base.substr(0, std::min<size_t>(base.size(), 8 - tail.size())) + tail;
+      if (!ext.empty()) alias += "." + ext;
+      if (taken.insert(alias).second) {
+        listed.emplace_back(alias, name);
+        break;
+      }
+    }
+  }
+  return listed;
+}
+
+std::string TrimName(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return std::string(name);
+}
+
+// Files live in the current directory only.
+bool AcceptableName(std::string_view name) {
+  return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+         name.find("..") == std::string_view::npos;
+}
+
+bool IsRegularFile(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+}  // namespace
+
+DosFiles::DosFiles(fs::path directory) : directory_(std::move(directory)) {}
+
+DosFiles::~DosFiles() {
+  // A file being rewritten and never closed is abandoned: the old file stays.
+  for (auto& [handle, open] : open_) {
+    if (open->out) {
+      std::fclose(open->out);
+      std::error_code ec;
+      fs::remove(open->temp_path, ec);
+    }
+    if (open->fd >= 0) ::close(open->fd);
+    delete open;
+  }
+}
+
+fs::path DosFiles::Resolve(std::string_view dos_name) const {
+  const std::string name = TrimName(dos_name);
+  if (!AcceptableName(name)) Fail("File not found");
+  const std::vector<std::string> names = FileNames(directory_);
+  if (std::find(names.begin(), names.end(), name) != names.end()) return directory_ / name;
+  for (const auto& real : names) {
+    if (SameIgnoringCase(real, name)) return directory_ / real;
+  }
+  if (name.find('~') != std::string::npos) {
+    const std::string wanted = Upper(name);
+    if (auto it = aliases_.find(wanted); it != aliases_.end() && IsRegularFile(directory_ / it->second)) {
+      return directory_ / it->second;
+    }
+    for (const auto& [alias, real] : ListedNames(directory_)) {
+      if (alias == wanted) return directory_ / real;
+    }
+  }
+  return directory_ / Lower(name);
+}
+
+bool DosFiles::Exists(std::string_view name) const {
+  if (!AcceptableName(TrimName(name))) return false;
+  return IsRegularFile(Resolve(name));
+}
+
+std::vector<std::string> DosFiles::ListDirectory(std::string_view pattern) {
+  std::vector<std::string> out;
+  for (const auto& [listed, real] : ListedNames(directory_)) {
+    if (!WildcardMatch(pattern, real)) continue;
+    out.push_back(listed);
+    if (listed != Upper(real)) aliases_[listed] = real;
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+DosFiles::Open& DosFiles::Get(int handle) {
+  const auto it = open_.find(handle);
+  if (it == open_.end()) Fail("Bad file mode");
+  return *it->second;
+}
+
+std::unique_ptr<DosFiles::Open> DosFiles::Open::Prepare(const DosFiles& files, Kind kind, std::string_view name,
+                                                        int handle) {
+  if (handle < 1 || handle > kMaxHandle) Fail("Bad file mode");
+  if (files.open_.count(handle)) Fail("File already open");
+  auto open = std::make_unique<Open>();
+  open->kind = kind;
+  open->path = files.Resolve(name);
+  std::error_code ec;
+  if (kind != Kind::Reading && fs::exists(open->path, ec) && !IsRegularFile(open->path)) {
+    Fail("Path/File access error");
+  }
+  return open;
+}
+
+void DosFiles::OpenForReading(std::string_view name, int handle) {
+  auto open = Open::Prepare(*this, Open::Kind::Reading, name, handle);
+  if (!IsRegularFile(open->path)) Fail("File not found");
+  std::ifstream in(open->path, std::ios::binary);
+  if (!in) Fail("Permission denied");
+  open->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) Fail("Device I/O error");
+  if (const size_t mark = open->data.find(kEndOfFileMark); mark != std::string::npos) open->data.resize(mark);
+  open_[handle] = open.release();
+}
+
+void DosFiles::OpenForWriting(std::string_view name, int handle) {
+  auto open = Open::Prepare(*this, Open::Kind::Writing, name, handle);
+  // The new contents go to a temporary file beside the target and replace it
+  // whole on Close, so a reader never sees a half-written file.
+  std::string temp = (directory_ / ".talvanor-XXXXXX").string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd < 0) FailWithErrno(errno);
+  struct stat old_file;
+  ::fchmod(fd, ::stat(open->path.c_str(), &old_file) == 0 ? (old_file.st_mode & 07777) : 0644);
+  open->temp_path = temp;
+  open->out = ::fdopen(fd, "wb");
+  if (!open->out) {
+    const int error = errno;
+    ::close(fd);
+    std::error_code ec;
+    fs::remove(open->temp_path, ec);
+    FailWithErrno(error);
+  }
+  open_[handle] = open.release();
+}
+
+void DosFiles::OpenForBytes(std::string_view name, int handle) {
+  auto open = Open::Prepare(*this, Open::Kind::Bytes, name, handle);
+  open->fd = ::open(open->path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (open->fd < 0) FailWithErrno(errno);
+  open_[handle] = open.release();
+}
+
+void DosFiles::Close(int handle) {
+  const auto it = open_.find(handle);
+  if (it == open_.end()) return;  // closing a closed handle does nothing, as in DOS
+  std::unique_ptr<Open> open(it->second);
+  open_.erase(it);
+  if (open->fd >= 0) ::close(open->fd);
+  if (!open->out) return;
+  // Flushed to the disk before the rename, so the new name never points at
+  // data that is not there yet.
+  int error = 0;
+  if (std::fflush(open->out) != 0 || ::fsync(::fileno(open->out)) != 0) error = errno;
+  if (std::fclose(open->out) != 0 && error == 0) error = errno;
+  if (error == 0 && std::rename(open->temp_path.c_str(), open->path.c_str()) != 0) error = errno;
+  if (error != 0) {
+    std::error_code ec;
+    fs::remove(open->temp_path, ec);
+    FailWithErrno(error);
+  }
+}
+
+void DosFiles::CloseAll() {
+  std::optional<DosError> first_error;
+  while (!open_.empty()) {
+    try {
+      Close(open_.begin()->first);
+    } catch (const DosError& e) {
+      if (!first_error) first_error = e;
+    }
+  }
+  if (first_error) throw *first_error;
+}
+
+void DosFiles::DeleteFile(std::string_view name) {
+  const fs::path path = Resolve(name);
+  if (!IsRegularFile(path)) Fail("File not found");
+  for (const auto& [handle, open] : open_) {
+    if (open->path == path) Fail("File already open");
+  }
+  if (::unlink(path.c_str()) != 0) FailWithErrno(errno);
+}
+
+namespace {
+
+bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
+
+// After an item: blanks, then one comma or one line end (CR LF or LF).
+void SkipItemEnd(const std::string& data, size_t& pos) {
+  while (pos < data.size() && data[pos] == ' ') ++pos;
+  if (pos >= data.size()) return;
+  if (data[pos] == ',') {
+    ++pos;
+  } else if (data[pos] == '\r') {
+    ++pos;
+    if (pos < data.size() && data[pos] == '\n') ++pos;
+  } else if (data[pos] == '\n') {
+    ++pos;
+  }
+}
+
+}  // namespace
+
+float DosFiles::ReadNumber(int handle) {
+  Open& open = Get(handle);
+  if (open.kind != Open::Kind::Reading) Fail("Bad file mode");
+  const std::string& data = open.data;
+  size_t& pos = open.position;
+  while (pos < data.size() && (data[pos] == ' ' || data[pos] == '\t' || IsLineEnd(data[pos]))) ++pos;
+  if (pos >= data.size()) Fail("Input past end of file");
+  const size_t start = pos;
+  while (pos < data.size() && data[pos] != ' ' && data[pos] != ',' && !IsLineEnd(data[pos])) ++pos;
+  const float value = NumericValue(std::string_view(data).substr(start, pos - start));
+  SkipItemEnd(data, pos);
+  return value;
+}
+
+std::string DosFiles::ReadText(int handle) {
+  Open& open = Get(handle);
+  if (open.kind != Open::Kind::Reading) Fail("Bad file mode");
+  const std::string& data = open.data;
+  size_t& pos = open.position;
+  while (pos < data.size() && data[pos] == ' ') ++pos;
+  if (pos >= data.size()) Fail("Input past end of file");
+  const size_t start = pos;
+  while (pos < data.size() && data[pos] != ',' && !IsLineEnd(data[pos])) ++pos;
+  std::string text = data.substr(start, pos - start);
+  SkipItemEnd(data, pos);
+  return text;
+}
+
+std::string DosFiles::ReadLine(int handle) {
+  Open& open = Get(handle);
+  if (open.kind != Open::Kind::Reading) Fail("Bad file mode");
+  const std::string& data = open.data;
+  size_t& pos = open.position;
+  if (pos >= data.size()) Fail("Input past end of file");
+  const size_t start = pos;
+  while (pos < data.size() && !IsLineEnd(data[pos])) ++pos;
+  std::string line = data.substr(start, pos - start);
+  if (pos < data.size() && data[pos] == '\r') ++pos;
+  if (pos < data.size() && data[pos] == '\n') ++pos;
+  return line;
+}
+
+bool DosFiles::AtEnd(int handle) {
+  Open& open = Get(handle);
+  if (open.kind != Open::Kind::Reading) Fail("Bad file mode");
+  return open.position >= open.data.size();
+}
+
+void DosFiles::WriteNumber(int handle, float value) { WriteText(handle, FormatNumber(value) + " "); }
+
+void DosFiles::WriteText(int handle, std::string_view text) {
+  Open& open = Get(handle);
+  if (open.kind != Open::Kind::Writing) Fail("Bad file mode");
+  const std::string line = std::string(text) + "\r\n";
+  if (std::fwrite(line.data(), 1, line.size(), open.out) != line.size()) FailWithErrno(errno);
+}
+
+int64_t DosFiles::FileLength(int handle) {
+  Open& open = Get(handle);
+  switch (open.kind) {
+    case Open::Kind::Reading: {
+      std::error_code ec;
+      const auto size = fs::file_size(open.path, ec);
+      return ec ? static_cast<int64_t>(open.data.size()) : static_cast<int64_t>(size);
+    }
+    case Open::Kind::Writing: {
+      const long size = std::ftell(open.out);
+      return size < 0 ? 0 : size;
+    }
+    case Open::Kind::Bytes: {
+      struct stat st;
+      if (::fstat(open.fd, &st) != 0) FailWithErrno(errno);
+      return st.st_size;
+    }
+  }
+  return 0;
+}
+
+namespace {
+
+// Reads what there is of `count` bytes at `offset`; the rest stays as it was.
+void ReadAt(int fd, int64_t offset, char* bytes, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t got = ::pread(fd, bytes + done, count - done, offset + done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) FailWithErrno(errno);
+    if (got == 0) return;  // beyond the end of the file
+    done += got;
+  }
+}
+
+void CheckOffset(int64_t offset, int64_t count) {
+  if (offset < 0 || offset > kMaxOffset - count) Fail("Bad record number");
+}
+
+}  // namespace
+
+float DosFiles::ReadFloatAt(int handle, int64_t offset) {
+  Open& open = Get(handle);
+  if (open.kind != Open::Kind::Bytes) Fail("Bad file mode");
+  CheckOffset(offset, 4);
+  unsigned char bytes[4] = {0, 0, 0, 0};
+  ReadAt(open.fd, offset, reinterpret_cast<char*>(bytes), 4);
+  const uint32_t bits = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | uint32_t(bytes[3]) << 24;
+  return std::bit_cast<float>(bits);
+}
+
+void DosFiles::WriteFloatAt(int handle, int64_t offset, float value) {
+  Open& open = Get(handle);
+  if (open.kind != Open::Kind::Bytes) Fail("Bad file mode");
+  CheckOffset(offset, 4);
+  const uint32_t bits = std::bit_cast<uint32_t>(value);
+  const unsigned char bytes[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+                                  static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+  // One write of the whole record, then down to the disk: a record is never
+  // half old, half new. Writing past the end fills the gap with zero bytes.
+  ssize_t written;
+  do {
+    written = ::pwrite(open.fd, bytes, 4, offset);
+  } while (written < 0 && errno == EINTR);
+  if (written != 4) FailWithErrno(written < 0 ? errno : ENOSPC);
+  if (::fdatasync(open.fd) != 0 && errno != EINVAL) FailWithErrno(errno);
+}
+
+std::string DosFiles::ReadTextAt(int handle, int64_t offset, int count) {
+  Open& open = Get(handle);
+  if (open.kind != Open::Kind::Bytes) Fail("Bad file mode");
+  if (count < 0 || count > kMaxTextLength) Fail("Illegal function call");
+  CheckOffset(offset, count);
+  std::string text(count, ' ');
+  ReadAt(open.fd, offset, text.data(), text.size());
+  return text;
+}
+
+}  // namespace talvanor

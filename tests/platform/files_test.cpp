@@ -1,0 +1,221 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <functional>
+#include <memory>
+
+#include "platform/types.h"
+#include "tests/support/test_support.h"
+
+namespace talvanor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class FilesTest : public ::testing::Test {
+ protected:
+  // The message of the DosError `action` throws, or "" when it throws none.
+  static std::string ErrorOf(const std::function<void()>& action) {
+    try {
+      action();
+    } catch (const DosError& e) {
+      return e.what();
+    }
+    return "";
+  }
+  std::vector<std::string> DirectoryEntries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  testing::ScratchDir dir;
+  std::unique_ptr<DosFiles> files = std::make_unique<DosFiles>(dir.path());
+};
+
+TEST_F(FilesTest, WrittenLinesAreByteExact) {
+  files->OpenForWriting("results.dat", 1);
+  files->WriteNumber(1, 0);
+  files->WriteNumber(1, -12.5f);
+  files->WriteText(1, "ALPHA.WAR");
+  EXPECT_EQ(files->FileLength(1), 5 + 8 + 11);
+  files->Close(1);
+  EXPECT_EQ(dir.Read("results.dat"), std::string(" 0 \r\n-12.5 \r\nALPHA.WAR\r\n"));
+  const std::string bytes = dir.Read("results.dat");
+  EXPECT_EQ(std::vector<int>(bytes.begin(), bytes.begin() + 5), (std::vector<int>{32, 48, 32, 13, 10}));
+}
+
+TEST_F(FilesTest, ReadsItemsAsWrittenAndAsTypedByHand) {
+  dir.Write("items.dat", " 3 \r\n-1.5 \r\n  ALPHA.WAR\r\nBob, Smith ,7\n12,  x y \n\n42\x1A junk");
+  files->OpenForReading("items.dat", 2);
+  EXPECT_EQ(files->ReadNumber(2), 3);
+  EXPECT_EQ(files->ReadNumber(2), -1.5f);
+  EXPECT_EQ(files->ReadText(2), "ALPHA.WAR");
+  EXPECT_EQ(files->ReadText(2), "Bob");
+  EXPECT_EQ(files->ReadText(2), "Smith ");
+  EXPECT_EQ(files->ReadNumber(2), 7);
+  EXPECT_EQ(files->ReadNumber(2), 12);
+  EXPECT_EQ(files->ReadText(2), "x y ");
+  EXPECT_FALSE(files->AtEnd(2));
+  EXPECT_EQ(files->ReadNumber(2), 42);  // skips the empty line; Ctrl-Z ends the text
+  EXPECT_TRUE(files->AtEnd(2));
+  EXPECT_EQ(ErrorOf([&] { files->ReadNumber(2); }), "Input past end of file");
+  EXPECT_EQ(ErrorOf([&] { files->ReadText(2); }), "Input past end of file");
+  files->Close(2);
+}
+
+TEST_F(FilesTest, ReadLineKeepsCommas) {
+  dir.Write("t.txt", "a, b\r\n\r\nlast");
+  files->OpenForReading("t.txt", 1);
+  EXPECT_EQ(files->ReadLine(1), "a, b");
+  EXPECT_EQ(files->ReadLine(1), "");
+  EXPECT_EQ(files->ReadLine(1), "last");
+  EXPECT_TRUE(files->AtEnd(1));
+  EXPECT_EQ(ErrorOf([&] { files->ReadLine(1); }), "Input past end of file");
+}
+
+TEST_F(FilesTest, EmptyFileIsAtEndAtOnce) {
+  dir.Write("snd.dat", "");
+  files->OpenForReading("snd.dat", 1);
+  EXPECT_TRUE(files->AtEnd(1));
+  EXPECT_EQ(files->FileLength(1), 0);
+  EXPECT_EQ(ErrorOf([&] { files->ReadNumber(1); }), "Input past end of file");
+}
+
+TEST_F(FilesTest, NamesResolveWithoutRegardToCase) {
+  dir.Write("Alpha.War", "1");
+  dir.Write("x.dat", "lower");
+  dir.Write("X.DAT", "upper");
+  EXPECT_EQ(files->Resolve("ALPHA.WAR"), dir.path() / "Alpha.War");
+  EXPECT_EQ(files->Resolve("alpha.war   "), dir.path() / "Alpha.War");  // trailing blanks dropped
+  EXPECT_EQ(files->Resolve("X.DAT"), dir.path() / "X.DAT");            // an exact match first
+  EXPECT_EQ(files->Resolve("x.dat"), dir.path() / "x.dat");
+  EXPECT_EQ(files->Resolve("NEW.DAT"), dir.path() / "new.dat");        // new files in lower case
+  EXPECT_TRUE(files->Exists("alpha.WAR"));
+  EXPECT_FALSE(files->Exists("beta.war"));
+
+  files->OpenForWriting("RESULTS.DAT ", 1);
+  files->WriteText(1, "x");
+  files->Close(1);
+  EXPECT_EQ(dir.Read("results.dat"), "x\r\n");
+  files->OpenForWriting("Results.Dat", 1);  // rewrites the same file
+  files->Close(1);
+  EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{"Alpha.War", "X.DAT", "results.dat", "x.dat"}));
+}
+
+TEST_F(FilesTest, NamesOutsideTheDirectoryAreRefused) {
+  fs::create_directory(dir.path() / "sub");
+  dir.Write("sub/inner.dat", "1");
+  for (const char* name : {"../x.dat", "sub/inner.dat", "sub\\inner.dat", "..", "", "   "}) {
+    EXPECT_EQ(ErrorOf([&] { files->OpenForReading(name, 1); }), "File not found") << name;
+    EXPECT_EQ(ErrorOf([&] { files->OpenForWriting(name, 1); }), "File not found") << name;
+    EXPECT_FALSE(files->Exists(name)) << name;
+  }
+}
+
+TEST_F(FilesTest, ListsDosNamesWithAliasesForLongNames) {
+  for (const char* name : {"alpha.war", "Bravo.WAR", "longname.war", "longnamed.war", "longnames.war", "my army.war", "a.b.war",
+                           "notes.txt", ".hidden.war"}) {
+    dir.Write(name, name);
+  }
+  fs::create_directory(dir.path() / "dir.war");
+  const std::vector<std::string> listed = files->ListDirectory("*.war");
+  EXPECT_EQ(listed, (std::vector<std::string>{"AB~1.WAR", "ALPHA.WAR", "BRAVO.WAR", "LONGNAME.WAR", "LONGNA~1.WAR",
+                                              "LONGNA~2.WAR", "MYARMY~1.WAR"}));
+  EXPECT_EQ(files->ListDirectory("*.WAR"), listed);
+  EXPECT_EQ(files->ListDirectory("?????.*"), (std::vector<std::string>{"ALPHA.WAR", "BRAVO.WAR", "NOTES.TXT"}));
+  // Every listed name opens the file it was listed for.
+  for (const auto& [alias, real] : {std::pair{"LONGNA~1.WAR", "longnamed.war"}, {"longna~2.war", "longnames.war"},
+                                    {"MYARMY~1.WAR", "my army.war"}, {"AB~1.WAR", "a.b.war"}}) {
+    files->OpenForReading(alias, 1);
+    EXPECT_EQ(files->ReadLine(1), real) << alias;
+    files->Close(1);
+  }
+  // A fresh instance, as the next program run, knows the aliases as well.
+  DosFiles next(dir.path());
+  EXPECT_EQ(next.Resolve("LONGNA~2.WAR"), dir.path() / "longnames.war");
+}
+
+TEST_F(FilesTest, HandleErrorsAndTheirMessages) {
+  dir.Write("a.dat", "1\r\n");
+  EXPECT_EQ(ErrorOf([&] { files->OpenForReading("missing.dat", 1); }), "File not found");
+  EXPECT_EQ(ErrorOf([&] { files->ReadNumber(1); }), "Bad file mode");
+  EXPECT_EQ(ErrorOf([&] { files->OpenForReading("a.dat", 0); }), "Bad file mode");
+  EXPECT_EQ(ErrorOf([&] { files->OpenForReading("a.dat", 16); }), "Bad file mode");
+  files->OpenForReading("a.dat", 1);
+  EXPECT_EQ(ErrorOf([&] { files->OpenForReading("a.dat", 1); }), "File already open");
+  EXPECT_EQ(ErrorOf([&] { files->WriteText(1, "x"); }), "Bad file mode");
+  EXPECT_EQ(ErrorOf([&] { files->ReadFloatAt(1, 0); }), "Bad file mode");
+  files->OpenForWriting("b.dat", 2);
+  EXPECT_EQ(ErrorOf([&] { files->ReadText(2); }), "Bad file mode");
+  EXPECT_EQ(ErrorOf([&] { files->AtEnd(2); }), "Bad file mode");
+  files->OpenForBytes("c.dat", 3);
+  EXPECT_EQ(ErrorOf([&] { files->WriteNumber(3, 1); }), "Bad file mode");
+  EXPECT_EQ(ErrorOf([&] { files->ReadFloatAt(3, -1); }), "Bad record number");
+  EXPECT_EQ(ErrorOf([&] { files->WriteFloatAt(3, -4, 1); }), "Bad record number");
+  EXPECT_EQ(ErrorOf([&] { files->ReadTextAt(3, -1, 21); }), "Bad record number");
+  EXPECT_EQ(ErrorOf([&] { files->DeleteFile("a.dat"); }), "File already open");
+  files->CloseAll();
+  EXPECT_EQ(ErrorOf([&] { files->Close(1); }), "");  // closing twice is harmless
+  files->DeleteFile("A.DAT");
+  EXPECT_FALSE(fs::exists(dir.path() / "a.dat"));
+  EXPECT_EQ(ErrorOf([&] { files->DeleteFile("a.dat"); }), "File not found");
+}
+
+TEST_F(FilesTest, FloatsAndTextAtByteOffsets) {
+  files->OpenForBytes("ARMY.WAR", 1);
+  EXPECT_TRUE(fs::exists(dir.path() / "army.war"));  // created empty
+  EXPECT_EQ(files->FileLength(1), 0);
+  EXPECT_EQ(files->ReadFloatAt(1, 100), 0);      // beyond the end
+  EXPECT_EQ(files->ReadTextAt(1, 0, 5), "     ");
+  files->WriteFloatAt(1, 2, 1.0f);               // 0x3F800000, past the end
+  EXPECT_EQ(files->FileLength(1), 6);
+  EXPECT_EQ(dir.Read("army.war"), std::string("\0\0\0\0\x80\x3F", 6));
+  files->Close(1);
+
+  dir.Write("army.war", std::string("ABCDEFGHIJ"));
+  files->OpenForBytes("army.war", 1);
+  files->WriteFloatAt(1, 3, -2.0f);  // 0xC0000000
+  EXPECT_EQ(dir.Read("army.war"), std::string("ABC\0\0\0\xC0HIJ", 10));  // written in place at once
+  EXPECT_EQ(files->ReadFloatAt(1, 3), -2.0f);
+  EXPECT_EQ(files->ReadTextAt(1, 7, 5), "HIJ  ");  // the part beyond the end reads as blanks
+  EXPECT_EQ(std::bit_cast<uint32_t>(files->ReadFloatAt(1, 8)), 0x4A49u);  // "IJ" and two zero bytes
+  files->Close(1);
+}
+
+TEST_F(FilesTest, RewriteReplacesTheFileOnlyOnClose) {
+  dir.Write("tstats.dat", "old\r\n");
+  files->OpenForWriting("tstats.dat", 1);
+  files->WriteText(1, "new");
+  EXPECT_EQ(dir.Read("tstats.dat"), "old\r\n");  // readers still see the whole old file
+  files->CloseAll();
+  EXPECT_EQ(dir.Read("tstats.dat"), "new\r\n");
+  EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"tstats.dat"});
+}
+
+TEST_F(FilesTest, AbandonedRewriteLeavesTheOldFile) {
+  dir.Write("final.dat", "old\r\n");
+  files->OpenForWriting("final.dat", 1);
+  files->WriteText(1, "half");
+  files.reset();  // the program fails before Close
+  EXPECT_EQ(dir.Read("final.dat"), "old\r\n");
+  EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"final.dat"});
+}
+
+TEST_F(FilesTest, FailedReplaceReportsAndLeavesNoTemporaryFile) {
+  dir.Write("warlist.dat", "old\r\n");
+  files->OpenForWriting("warlist.dat", 1);
+  files->WriteText(1, "new");
+  // The target turns into a directory before Close: the rename cannot succeed.
+  fs::remove(dir.path() / "warlist.dat");
+  fs::create_directory(dir.path() / "warlist.dat");
+  dir.Write("warlist.dat/keep", "x");
+  EXPECT_NE(ErrorOf([&] { files->Close(1); }), "");
+  EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"warlist.dat"});
+  EXPECT_EQ(ErrorOf([&] { files->ReadText(1); }), "Bad file mode");  // the handle is closed
+}
+
+}  // namespace
+}  // namespace talvanor
