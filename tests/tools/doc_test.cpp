@@ -51,8 +51,8 @@ void WriteGuide(const std::filesystem::path& folder) {
 
 TEST(ManualTest, ReadsPagesInNameOrder) {
   ScratchDir dir;
-  WriteGuide(dir.path() / "doc");
-  const auto manual = LoadManual(dir.path() / "doc", 80);
+  WriteGuide(dir.path() / "manual");
+  const auto manual = LoadManual(dir.path() / "manual", 80);
   ASSERT_TRUE(manual.has_value());
   EXPECT_EQ(manual->titles,
             (std::vector<std::string>{"Title of 01-first.txt", "Title of 02-second.txt", "Title of 03-third.txt"}));
@@ -74,9 +74,9 @@ class PagingTest : public ::testing::TestWithParam<PagingCase> {};
 
 TEST_P(PagingTest, MovesThroughTheGuide) {
   ScratchDir dir;
-  WriteGuide(dir.path() / "doc");
+  WriteGuide(dir.path() / "manual");
   auto machine = Machine::ForTest(dir.path());
-  DocViewer viewer(*LoadManual(dir.path() / "doc", 80));
+  DocViewer viewer(*LoadManual(dir.path() / "manual", 80));
   ASSERT_EQ(viewer.last_top(), 93 - 28);
   PressKeys(*machine, GetParam().keys);
   for (std::string key = machine->ReadKey(); !key.empty(); key = machine->ReadKey()) {
@@ -113,7 +113,7 @@ bool SameTextRow(const Screen& a, const Screen& b, int row) {
 
 TEST(DocMainTest, ShowsThePageInViewAndLeavesOnEsc) {
   ScratchDir dir;
-  WriteGuide(dir.path() / "doc");
+  WriteGuide(dir.path() / "manual");
   auto machine = Machine::ForTest(dir.path());
   PressKeys(*machine, "<pgdn> <down> <esc>");
   DocMain(*machine);  // returns: the program ends normally

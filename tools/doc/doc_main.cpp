@@ -40,7 +40,7 @@ void ShowMissingManual(Machine& m, const std::filesystem::path& folder) {
 
 void DocMain(Machine& m) {
   m.screen.SetScreen(ScreenMode::Main);
-  const std::filesystem::path folder = m.files.directory() / "doc";
+  const std::filesystem::path folder = m.files.directory() / "manual";
   auto manual = LoadManual(folder, DocViewer::kColumns);
   if (!manual) {
     ShowMissingManual(m, folder);

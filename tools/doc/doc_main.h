@@ -1,5 +1,5 @@
 // The documentation viewer program (doc.exe): the player's guide from the
-// doc/ folder of the current directory.
+// manual/ folder of the current directory (the game folder).
 #pragma once
 
 #include "platform/machine.h"

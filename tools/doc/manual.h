@@ -1,4 +1,4 @@
-// The player's guide: the text pages of the game folder's doc/ folder, read
+// The player's guide: the text pages of the game folder's manual/ folder, read
 // in the order of their file names and laid out as one run of screen lines.
 #pragma once
 
