@@ -9,6 +9,8 @@
 #include "platform/machine.h"
 #include "platform/programs.h"
 #include "battle/shell/vostrel.h"
+#include "tools/design/design_main.h"
+#include "tools/doc/doc_main.h"
 #include "tools/platform_demo/platform_demo.h"
 #include "tools/quorn/quorn.h"
 #include "tournament/drelmoot.h"
@@ -21,6 +23,8 @@ void RegisterGamePrograms(ProgramRegistry& registry) {
   registry.Register("vostrel", VostrelMain);
   registry.Register("drelmoot", DrelmootMain);
   registry.Register("quorn", QuornMain);
+  registry.Register("design", DesignMain);
+  registry.Register("doc", DocMain);
 }
 
 }  // namespace talvanor
