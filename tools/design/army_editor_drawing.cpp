@@ -74,6 +74,8 @@ void ArmyEditor::Draw(Machine& m, const Sprites* sprites) const {
   }
   const int cx = kFieldX + kCell * (column_ - 1);
   const int cy = kFieldY + kCell * (row_ - 1);
+  // A white frame in a black ring stands out on green and on every sprite.
+  m.screen.DrawBox(At(cx - 1, cy - 1), Step(kCell + 1, kCell + 1), 0, false);
   m.screen.DrawBox(At(cx, cy), Step(kCell - 1, kCell - 1), 15, false);
   const int under_cursor = KindInCell(army_.cell(row_, column_));
   DrawTextAt(m, kFieldX, 262, 7, 0,
