@@ -33,6 +33,12 @@ struct DosFiles::Open {
 
   // A new entry for `name` on a free handle; files to be written must not be
   // anything but plain files.
+  // This entry, when it was opened for `use`; otherwise a wrong use of the handle.
+  Open& For(Kind use) {
+    if (kind != use) throw DosError("Bad file mode");
+    return *this;
+  }
+
   static std::unique_ptr<Open> Prepare(const DosFiles& files, Kind kind, std::string_view name, int handle);
 };
 
@@ -349,8 +355,7 @@ void SkipItemEnd(const std::string& data, size_t& pos) {
 }  // namespace
 
 float DosFiles::ReadNumber(int handle) {
-  Open& open = Get(handle);
-  if (open.kind != Open::Kind::Reading) Fail("Bad file mode");
+  Open& open = Get(handle).For(Open::Kind::Reading);
   const std::string& data = open.data;
   size_t& pos = open.position;
   while (pos < data.size() && (data[pos] == ' ' || data[pos] == '\t' || IsLineEnd(data[pos]))) ++pos;
@@ -363,8 +368,7 @@ float DosFiles::ReadNumber(int handle) {
 }
 
 std::string DosFiles::ReadText(int handle) {
-  Open& open = Get(handle);
-  if (open.kind != Open::Kind::Reading) Fail("Bad file mode");
+  Open& open = Get(handle).For(Open::Kind::Reading);
   const std::string& data = open.data;
   size_t& pos = open.position;
   while (pos < data.size() && data[pos] == ' ') ++pos;
@@ -377,8 +381,7 @@ std::string DosFiles::ReadText(int handle) {
 }
 
 std::string DosFiles::ReadLine(int handle) {
-  Open& open = Get(handle);
-  if (open.kind != Open::Kind::Reading) Fail("Bad file mode");
+  Open& open = Get(handle).For(Open::Kind::Reading);
   const std::string& data = open.data;
   size_t& pos = open.position;
   if (pos >= data.size()) Fail("Input past end of file");
@@ -391,16 +394,14 @@ std::string DosFiles::ReadLine(int handle) {
 }
 
 bool DosFiles::AtEnd(int handle) {
-  Open& open = Get(handle);
-  if (open.kind != Open::Kind::Reading) Fail("Bad file mode");
+  Open& open = Get(handle).For(Open::Kind::Reading);
   return open.position >= open.data.size();
 }
 
 void DosFiles::WriteNumber(int handle, float value) { WriteText(handle, FormatNumber(value) + " "); }
 
 void DosFiles::WriteText(int handle, std::string_view text) {
-  Open& open = Get(handle);
-  if (open.kind != Open::Kind::Writing) Fail("Bad file mode");
+  Open& open = Get(handle).For(Open::Kind::Writing);
   const std::string line = std::string(text) + "\r\n";
   if (std::fwrite(line.data(), 1, line.size(), open.out) != line.size()) FailWithErrno(errno);
 }
@@ -447,8 +448,7 @@ void CheckOffset(int64_t offset, int64_t count) {
 }  // namespace
 
 float DosFiles::ReadFloatAt(int handle, int64_t offset) {
-  Open& open = Get(handle);
-  if (open.kind != Open::Kind::Bytes) Fail("Bad file mode");
+  Open& open = Get(handle).For(Open::Kind::Bytes);
   CheckOffset(offset, 4);
   unsigned char bytes[4] = {0, 0, 0, 0};
   ReadAt(open.fd, offset, reinterpret_cast<char*>(bytes), 4);
@@ -457,8 +457,7 @@ float DosFiles::ReadFloatAt(int handle, int64_t offset) {
 }
 
 void DosFiles::WriteFloatAt(int handle, int64_t offset, float value) {
-  Open& open = Get(handle);
-  if (open.kind != Open::Kind::Bytes) Fail("Bad file mode");
+  Open& open = Get(handle).For(Open::Kind::Bytes);
   CheckOffset(offset, 4);
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   const unsigned char bytes[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
@@ -474,8 +473,7 @@ void DosFiles::WriteFloatAt(int handle, int64_t offset, float value) {
 }
 
 std::string DosFiles::ReadTextAt(int handle, int64_t offset, int count) {
-  Open& open = Get(handle);
-  if (open.kind != Open::Kind::Bytes) Fail("Bad file mode");
+  Open& open = Get(handle).For(Open::Kind::Bytes);
   if (count < 0 || count > kMaxTextLength) Fail("Illegal function call");
   CheckOffset(offset, count);
   std::string text(count, ' ');
