@@ -1,0 +1,239 @@
+// quorn driven through the command interpreter as the runner drives it, with a
+// stand-in battle program that decides each battle by a fixed rule.
+#include "tools/quorn/quorn.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/test_support.h"
+#include "tests/tournament/text_cells.h"
+#include "tools/quorn/phase_files.h"
+#include "tools/quorn/standings.h"
+
+namespace talvanor {
+namespace {
+
+using quorn::Outcome;
+using quorn::Tournament;
+using quorn::Words;
+
+class QuornProgramTest : public ::testing::Test {
+ protected:
+  QuornProgramTest() {
+    for (const char* army : {"ALPHA.WAR", "BRAVO.WAR", "CHARLIE.WAR"}) dir.Write(army, "army");
+  }
+
+  Machine& machine(const std::string& keys = "") {
+    if (!machine_) {
+      MachineOptions options;
+      options.key_script = keys;
+      machine_ = Machine::ForTest(dir.path(), options);
+      machine_->programs.Register("quorn", QuornMain);
+      machine_->programs.Register("vostrel", [this](Machine& m) { StandInBattle(m); });
+    }
+    return *machine_;
+  }
+  void Run(const std::string& command) { machine().RunCommand(command); }
+
+  // The army first in the alphabet wins, as a tournament battle reports it.
+  // A missing army file gives no result, as the help screen does.
+  void StandInBattle(Machine& m) {
+    const auto words = Words(m.CommandTail());
+    fought.push_back(words[0] + " " + words[1]);
+    const bool armies_there = m.files.Exists(words[0]) && m.files.Exists(words[1]);
+    if (fought.size() != silent_battle && armies_there)
+      dir.Write("results.dat", std::min(words[0], words[1]) + "\r\n");
+    m.EndProgram();
+  }
+
+  Tournament State() { return *quorn::LoadTournament(machine().files); }
+  size_t Size(const std::string& name) { return dir.Read(name).size(); }
+
+  // Plays phases as the runner does until quorn marks the tournament
+  // complete; gives the length of warlist.dat after each phase.
+  std::vector<size_t> PlayToTheEnd() {
+    std::vector<size_t> sizes;
+    for (int guard = 0; guard < 50 && dir.Read("final.dat") == " 0 \r\n"; ++guard) {
+      Run("trun.bat");
+      Run("quorn continue");
+      sizes.push_back(Size("warlist.dat"));
+    }
+    return sizes;
+  }
+
+  testing::ScratchDir dir;
+  std::unique_ptr<Machine> machine_;
+  std::vector<std::string> fought;
+  size_t silent_battle = 0;  // this battle (1-based) writes no results.dat
+};
+
+TEST_F(QuornProgramTest, SetUpWritesTheFirstPhase) {
+  dir.Write("results.dat", "ALPHA.WAR\r\n");  // left over from another battle
+  Run("quorn");
+  EXPECT_EQ(dir.Read("final.dat"), " 0 \r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "results.dat"));
+  const Tournament t = State();
+  EXPECT_EQ(t.armies, (std::vector<std::string>{"ALPHA.WAR", "BRAVO.WAR", "CHARLIE.WAR"}));
+  EXPECT_EQ(t.phases, 3);
+  const std::string pairings = dir.Read("warlist.dat");
+  EXPECT_EQ(std::count(pairings.begin(), pairings.end(), '\n'), 3);
+  const std::string& a = t.battles[0].south;
+  const std::string& b = t.battles[0].north;
+  EXPECT_EQ(dir.Read("trun.bat"), "vostrel " + a + " " + b + " 0 2 1\r\n" + "quorn result 1 " + a + " " + b +
+                                      "\r\n" + "vostrel " + b + " " + a + " 0 2 1\r\n" + "quorn result 2 " + b +
+                                      " " + a + "\r\n");
+}
+
+TEST_F(QuornProgramTest, AWholeTournamentShrinksTheListAndEndsWithTheStandings) {
+  Run("quorn");
+  const size_t start = Size("warlist.dat");
+  const auto sizes = PlayToTheEnd();
+  ASSERT_EQ(sizes.size(), 3u);
+  EXPECT_LT(sizes[0], start);
+  EXPECT_LT(sizes[1], sizes[0]);
+  EXPECT_EQ(dir.Read("final.dat"), " 1 \r\n");
+  // The finished list is the whole tournament's, for the next one's progress bar.
+  EXPECT_EQ(sizes[2], start);
+  EXPECT_EQ(fought.size(), 6u);
+
+  const auto table = quorn::ComputeStandings(State());
+  ASSERT_EQ(table.size(), 3u);
+  EXPECT_EQ(table[0].army, "ALPHA.WAR");
+  EXPECT_EQ(table[0].wins, 4);
+  EXPECT_EQ(table[2].army, "CHARLIE.WAR");
+  EXPECT_EQ(table[2].losses, 4);
+  const std::string stats = dir.Read("tstats.dat");
+  EXPECT_NE(stats.find("     1  ALPHA.WAR            4       4       0       0       8"), std::string::npos) << stats;
+  EXPECT_NE(stats.find("     3  CHARLIE.WAR          4       0       4       0       0"), std::string::npos) << stats;
+}
+
+// The runner, stopped in its pause and resumed, runs the phase's trun.bat
+// once more before `quorn continue`.
+TEST_F(QuornProgramTest, AResumedPhaseFightsNothingTwice) {
+  Run("quorn");
+  Run("trun.bat");
+  ASSERT_EQ(fought.size(), 2u);
+  Run("trun.bat");
+  EXPECT_EQ(fought.size(), 2u);
+  Run("quorn continue");
+  EXPECT_EQ(State().phase, 2);
+  PlayToTheEnd();
+  EXPECT_EQ(fought.size(), 6u);
+}
+
+// A battle ended by Esc writes no results.dat: the next one must not take
+// the result of the battle before it.
+TEST_F(QuornProgramTest, ABattleWithoutAResultIsFoughtAgain) {
+  Run("quorn");
+  const size_t list = Size("warlist.dat");
+  silent_battle = 2;
+  Run("trun.bat");
+  EXPECT_EQ(State().battles[1].outcome, Outcome::Pending);
+  Run("quorn continue");
+  EXPECT_EQ(State().phase, 1);
+  EXPECT_EQ(Size("warlist.dat"), list);
+  const quorn::Battle again = State().battles[1];
+  EXPECT_EQ(dir.Read("trun.bat"), "vostrel " + again.south + " " + again.north + " 0 2 1\r\nquorn result 2 " +
+                                      again.south + " " + again.north + "\r\n");
+  Run("trun.bat");
+  Run("quorn continue");
+  EXPECT_EQ(State().phase, 2);
+}
+
+TEST_F(QuornProgramTest, AResultNamingNeitherArmyIsNotRecorded) {
+  Run("quorn");
+  const quorn::Battle b = State().battles[0];
+  dir.Write("results.dat", "DELTA.WAR\r\n");
+  Run("quorn result 1 " + b.south + " " + b.north);
+  EXPECT_EQ(State().battles[0].outcome, Outcome::Pending);
+  dir.Write("results.dat", "\r\n");
+  Run("quorn result 1 " + b.south + " " + b.north);
+  EXPECT_EQ(State().battles[0].outcome, Outcome::Draw);
+  dir.Write("results.dat", b.north + "\r\n");
+  Run("quorn result 1 " + b.south + " " + b.north);
+  EXPECT_EQ(State().battles[0].outcome, Outcome::Draw);  // the first result stands
+  dir.Write("results.dat", b.north + "\r\n");
+  Run("quorn result 1 " + b.north + " " + b.south);  // not battle 1's armies
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "results.dat"));
+  EXPECT_EQ(State().battles[0].outcome, Outcome::Draw);
+}
+
+TEST_F(QuornProgramTest, BattlesOfAnArmyFileThatWentAreVoid) {
+  Run("quorn");
+  std::filesystem::remove(dir.path() / "CHARLIE.WAR");
+  const auto first_phase = State().PendingBattles();
+  PlayToTheEnd();
+  for (const auto& b : State().battles) {
+    const bool gone = b.south == "CHARLIE.WAR" || b.north == "CHARLIE.WAR";
+    EXPECT_EQ(b.outcome == Outcome::Void, gone) << b.south << " " << b.north;
+  }
+  // Only the phase already written down tries the gone army, once.
+  const auto tries = std::count_if(fought.begin(), fought.end(),
+                                   [](const std::string& b) { return b.find("CHARLIE") != std::string::npos; });
+  EXPECT_LE(tries, static_cast<long>(first_phase.size()));
+  EXPECT_NE(dir.Read("tstats.dat").find("4 battles were void"), std::string::npos);
+}
+
+TEST_F(QuornProgramTest, OneArmyMakesNoTournament) {
+  std::filesystem::remove(dir.path() / "BRAVO.WAR");
+  std::filesystem::remove(dir.path() / "CHARLIE.WAR");
+  dir.Write("EMPTY.WAR", "");
+  Run("quorn");
+  EXPECT_EQ(dir.Read("final.dat"), " 1 \r\n");
+  EXPECT_NE(dir.Read("tstats.dat").find("at least two army files"), std::string::npos);
+}
+
+TEST_F(QuornProgramTest, ContinueWithoutATournamentCompletesIt) {
+  dir.Write("final.dat", " 0 \r\n");
+  Run("quorn continue");
+  EXPECT_EQ(dir.Read("final.dat"), " 1 \r\n");
+}
+
+TEST_F(QuornProgramTest, EnterAcceptsTheDefaults) {
+  machine("<enter>");
+  Run("quorn configure");
+  EXPECT_EQ(dir.Read("quorn.cfg"), "BATTLES 2\r\nMODE 2\r\n");
+}
+
+TEST_F(QuornProgramTest, EscapeKeepsTheSavedSettings) {
+  dir.Write("quorn.cfg", "BATTLES 4\r\nMODE 1\r\n");
+  machine("m + <esc>");
+  Run("quorn configure");
+  EXPECT_EQ(dir.Read("quorn.cfg"), "BATTLES 4\r\nMODE 1\r\n");
+}
+
+TEST_F(QuornProgramTest, TheChosenSettingsShapeTheNextTournament) {
+  machine("<right> <space> + m <enter>");
+  Run("quorn configure");
+  EXPECT_EQ(dir.Read("quorn.cfg"), "BATTLES 3\r\nMODE 0\r\nOUT BRAVO.WAR\r\n");
+  dir.Write("DELTA.WAR", "army");  // a new army takes part without being chosen
+  Run("quorn");
+  const Tournament t = State();
+  EXPECT_EQ(t.armies, (std::vector<std::string>{"ALPHA.WAR", "CHARLIE.WAR", "DELTA.WAR"}));
+  EXPECT_EQ(t.battles.size(), 9u);
+  EXPECT_NE(dir.Read("trun.bat").find(" 0 0 1\r\n"), std::string::npos);
+}
+
+TEST_F(QuornProgramTest, ArmiesAreTakenInAndLeftOut) {
+  struct Case {
+    const char* keys;
+    const char* left_out;
+  };
+  for (const Case& c : {Case{"n <space> <enter>", "OUT BRAVO.WAR\r\nOUT CHARLIE.WAR\r\n"},
+                        Case{"<down> <space> <enter>", "OUT CHARLIE.WAR\r\n"},  // Down stops at the last
+                        Case{"<end> <space> <left> <space> a <enter>", ""}}) {
+    machine_.reset();
+    std::filesystem::remove(dir.path() / "quorn.cfg");
+    machine(c.keys);
+    Run("quorn configure");
+    EXPECT_EQ(dir.Read("quorn.cfg"), std::string("BATTLES 2\r\nMODE 2\r\n") + c.left_out) << c.keys;
+  }
+}
+
+TEST_F(QuornProgramTest, QuestionMarkShowsTheUsage) {
+  machine("x");
+  Run("quorn ?");
+  EXPECT_EQ(testing::RowText(machine().screen, 2, 1, 43), "  Quorn - the Talvanor tournament organiser");
+}
+
+}  // namespace
+}  // namespace talvanor
