@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -50,7 +51,7 @@ class DesignerTest : public ::testing::Test {
     designer_->HandlePendingKeys();
   }
   const ArmyEditor& Editor() {
-    EXPECT_NE(designer_->editor(), nullptr);
+    if (designer_->editor() == nullptr) throw std::runtime_error("the designer shows no army");
     return *designer_->editor();
   }
   std::vector<std::string> DirectoryNames() const {
@@ -217,7 +218,9 @@ class FailedSaveTest : public DesignerTest, public ::testing::WithParamInterface
  protected:
   void TearDown() override {
     std::filesystem::permissions(dir_.path(), std::filesystem::perms::owner_all);
+    std::signal(SIGXFSZ, previous_handler_);
   }
+  void (*previous_handler_)(int) = SIG_DFL;
 };
 
 TEST_P(FailedSaveTest, KeepsTheOldFileAndSaysSo) {
@@ -234,7 +237,7 @@ TEST_P(FailedSaveTest, KeepsTheOldFileAndSaysSo) {
     if (access(dir_.path().c_str(), W_OK) == 0) GTEST_SKIP() << "permissions are not enforced for this user";
   } else {
     // The disk is full after 1000 bytes.
-    std::signal(SIGXFSZ, SIG_IGN);
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
     rlimit small = old_limit;
     small.rlim_cur = 1000;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
