@@ -183,6 +183,7 @@ void Screen::GetImage(Point first, Point second, std::span<uint16_t> buffer) {
     }
   }
   if (k % 2) SetBufferByte(buffer, k, 0);
+  // The second corner is the last point referenced, as with DrawBox.
   pen_x_ = x2;
   pen_y_ = y2;
 }
