@@ -42,7 +42,7 @@ TEST(WartoolTest, LayoutTextRoundTrips) {
   EXPECT_EQ(back.wins, army.wins);
   EXPECT_EQ(back.losses, army.losses);
   EXPECT_EQ(FormatLayout(back), text);
-  EXPECT_NE(text.find("\n.........9"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n" + std::string(18, '.') + "9"), std::string::npos) << text;  // kind 9 at row 10, column 19
 }
 
 TEST(WartoolTest, CellCharacters) {

@@ -47,9 +47,9 @@ void ComposeBattle(Machine& m, const Sprites& sprites) {
   ShowQuadrantPicture(m, "batscr");
   m.screen.DrawBox(At(110, 35), At(509, 434), 10, true);
   for (int x = 1; x <= 40; ++x) {
-    const int north_row[] = {1, 2, 12, 16, 5, 10, 11, 13};
-    PutAtCell(m, *sprites.Piece(static_cast<float>(north_row[x % 8])), x, 12 + (x % 3 == 0));
-    PutAtCell(m, *sprites.Piece(static_cast<float>(50 + north_row[(x + 3) % 8])), x, 29 - (x % 4 == 0));
+    const int front[] = {1, 2, 12, 16, 5, 10, 11, 13};  // kinds along the front lines
+    PutAtCell(m, *sprites.Piece(static_cast<float>(front[x % 8])), x, 12 + (x % 3 == 0));
+    PutAtCell(m, *sprites.Piece(static_cast<float>(50 + front[(x + 3) % 8])), x, 29 - (x % 4 == 0));
     if (x % 5 == 2) PutAtCell(m, *sprites.Piece(7), x, 8);
     if (x % 6 == 1) PutAtCell(m, *sprites.Piece(58), x, 33);
     if (x % 7 == 3) PutAtCell(m, *sprites.Piece(x % 2 ? 3 : 4), x, 16);
