@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "platform/machine.h"
+#include "platform/programs.h"
+#include "tests/platform/screen_text.h"
+#include "tests/support/test_support.h"
+
+namespace talvanor {
+namespace {
+
+using testing::RowShows;
+
+class CommandTest : public ::testing::Test {
+ protected:
+  void UseKeys(const std::string& keys) {
+    MachineOptions options;
+    options.key_script = keys;
+    machine_ = Machine::ForTest(dir_.path(), options);
+    RegisterChild();
+  }
+  void RegisterChild() {
+    machine_->programs.Register("child", [this](Machine& m) {
+      log_.push_back("child " + m.CommandTail());
+      if (m.CommandTail() == "REPLACE") m.RunProgram("grandchild");
+      if (m.CommandTail() == "FAIL") throw DosError("Input past end of file");
+    });
+    machine_->programs.Register("grandchild", [this](Machine& m) {
+      log_.push_back("grandchild " + m.CommandTail());
+    });
+  }
+  void WriteScript(const std::string& name, const std::string& body) {
+    dir_.Write(name, "#!/bin/sh\n" + body);
+    chmod((dir_.path() / name).c_str(), 0755);
+  }
+  // Runs `line` from a parent program with its own tail.
+  void Run(const std::string& line) {
+    machine_->set_command_tail("PARENT");
+    machine_->RunCommand(line);
+    EXPECT_EQ(machine_->CommandTail(), "PARENT") << "after " << line;
+  }
+
+  testing::ScratchDir dir_;
+  std::unique_ptr<Machine> machine_ = Machine::ForTest(dir_.path());
+  std::vector<std::string> log_;
+  void SetUp() override { RegisterChild(); }
+};
+
+TEST_F(CommandTest, BareListingGoesToTheFileInCapitalsWithCrLf) {
+  dir_.Write("bravo.war", "b");
+  dir_.Write("Alpha.WAR", "a");
+  dir_.Write("notes.txt", "n");
+  Run("dir /b *.war > warlist.dat");
+  EXPECT_EQ(dir_.Read("warlist.dat"), "ALPHA.WAR\r\nBRAVO.WAR\r\n");
+
+  std::filesystem::remove(dir_.path() / "alpha.war");
+  std::filesystem::remove(dir_.path() / "Alpha.WAR");
+  std::filesystem::remove(dir_.path() / "bravo.war");
+  Run("DIR /B *.WAR>WARLIST.DAT");  // rewritten whole, same file whatever the case
+  EXPECT_EQ(dir_.Read("warlist.dat"), "");
+}
+
+TEST_F(CommandTest, TypeThroughMoreShowsAPageAndWaitsForAKey) {
+  std::string text;
+  for (int i = 1; i <= 40; ++i) text += "line " + std::to_string(i) + "\r\n";
+  dir_.Write("tstats.dat", text);
+
+  EXPECT_THROW(Run("type tstats.dat | more"), KeyScriptEnded);  // nobody presses a key
+  EXPECT_TRUE(RowShows(machine_->screen, 29, "line 29"));
+  EXPECT_TRUE(RowShows(machine_->screen, 30, "-- More --"));
+
+  UseKeys("<space>");
+  Run("type tstats.dat | more");
+  EXPECT_TRUE(RowShows(machine_->screen, 1, "line 30"));
+  EXPECT_TRUE(RowShows(machine_->screen, 11, "line 40"));
+  EXPECT_TRUE(RowShows(machine_->screen, 12, ""));
+  EXPECT_EQ(machine_->ReadKey(), "");  // the page key was taken
+}
+
+TEST_F(CommandTest, TypeWithoutMoreDoesNotWaitAndAMissingFileIsReported) {
+  dir_.Write("short.txt", "one\r\n\ttabbed\r\n");
+  machine_->screen.PlaceCursor(3, 1);
+  Run("type short.txt");
+  EXPECT_TRUE(RowShows(machine_->screen, 3, "one"));
+  EXPECT_TRUE(RowShows(machine_->screen, 4, "        tabbed"));
+  Run("type missing.txt");
+  EXPECT_TRUE(RowShows(machine_->screen, 5, "File not found"));
+}
+
+TEST_F(CommandTest, ABatchFileRunsItsLinesAndSkipsRemarks) {
+  dir_.Write("trun.bat",
+             "@echo off\r\nrem a remark\r\n\r\nREM child NOT\r\necho phase one\r\n"
+             "child.exe alpha.war bravo.war 0 2 1\r\nCHILD again\r\n");
+  machine_->screen.PlaceCursor(2, 1);
+  Run("TRUN.BAT");
+  EXPECT_EQ(log_, (std::vector<std::string>{"child ALPHA.WAR BRAVO.WAR 0 2 1", "child AGAIN"}));
+  EXPECT_TRUE(RowShows(machine_->screen, 2, "phase one"));
+  log_.clear();
+  Run("trun");  // found without its extension too
+  EXPECT_EQ(log_.size(), 2u);
+}
+
+TEST_F(CommandTest, AChildThatReplacesItselfGoesOnAsTheReplacement) {
+  Run("child replace");
+  EXPECT_EQ(log_, (std::vector<std::string>{"child REPLACE", "grandchild REPLACE"}));
+  EXPECT_EQ(machine_->program_name(), "");  // the parent's name is back
+}
+
+TEST_F(CommandTest, AnErrorEndsOnlyTheChild) {
+  machine_->screen.PlaceCursor(7, 1);
+  Run("child fail");
+  EXPECT_TRUE(RowShows(machine_->screen, 7, "Input past end of file"));
+  dir_.Write("two.bat", "child fail\r\nchild after\r\n");
+  Run("two.bat");
+  EXPECT_EQ(log_.back(), "child AFTER");  // the batch goes on, as on DOS
+}
+
+TEST_F(CommandTest, WhatCannotBeCarriedOutIsABadCommand) {
+  int row = 1;
+  for (const char* line : {"quorn.exe configure", "nosuch.bat", "type x | sort", "dir > ../x"}) {
+    machine_->screen.PlaceCursor(row, 1);
+    Run(line);
+    EXPECT_TRUE(RowShows(machine_->screen, row, "Bad command or file name")) << line;
+    ++row;
+  }
+}
+
+TEST_F(CommandTest, AProgramThatIsNotOursRunsWithItsArgumentsAndNoShell) {
+  WriteScript("tool", "printf '%s|' \"$@\" >> args.txt\n");
+  Run("TOOL.EXE a;b  $(c) 'd'");
+  Run("tool x&&y");
+  EXPECT_EQ(dir_.Read("args.txt"), "a;b|$(c)|'d'|x&&y|");
+}
+
+TEST_F(CommandTest, ShellWordsInANameRunNothing) {
+  dir_.Write("x", "keep");
+  for (const char* line : {"a;rm -rf x", "a&&rm x", "$(rm x)", "`rm x`", "a|rm x", "../../bin/rm x"})
+    Run(line);
+  EXPECT_EQ(dir_.Read("x"), "keep");
+  EXPECT_TRUE(log_.empty());
+}
+
+}  // namespace
+}  // namespace talvanor

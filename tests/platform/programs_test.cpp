@@ -1,0 +1,116 @@
+#include "platform/programs.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "platform/machine.h"
+#include "tests/platform/screen_text.h"
+#include "tests/support/test_support.h"
+
+namespace talvanor {
+namespace {
+
+TEST(ProgramRegistry, NamesMatchWithoutRegardToCaseOrExtension) {
+  ProgramRegistry registry;
+  registry.Register("vostrel", [](Machine&) {});
+  for (const char* name : {"vostrel", "VOSTREL.EXE", "Vostrel.com", "vostrel.bat", "/game/vostrel"})
+    EXPECT_NE(registry.Find(name), nullptr) << name;
+  for (const char* name : {"vostre", "vostrel2", "drelmoot", ""})
+    EXPECT_EQ(registry.Find(name), nullptr) << name;
+}
+
+TEST(MakeCommandTail, SkipsLeadingBlanksStopsAtCrOrNulAndUpperCases) {
+  struct Case {
+    std::string raw;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {"  alpha.war bravo.war 0 2 1", "ALPHA.WAR BRAVO.WAR 0 2 1"},
+      {"abc\rdef", "ABC"},
+      {std::string("ab\0cd", 5), "AB"},
+      {"x  ", "X  "},
+      {"", ""},
+      {"Caf\xc3\xa9", "CAF\xc3\xa9"},  // only a-z change
+  };
+  for (const Case& c : cases) EXPECT_EQ(MakeCommandTail(c.raw), c.tail) << c.raw;
+}
+
+class ProgramChain : public ::testing::Test {
+ protected:
+  // An executable shell script in the scratch directory.
+  void WriteScript(const std::string& name, const std::string& body) {
+    dir_.Write(name, "#!/bin/sh\n" + body);
+    chmod((dir_.path() / name).c_str(), 0755);
+  }
+
+  testing::ScratchDir dir_;
+  std::unique_ptr<Machine> machine_ = Machine::ForTest(dir_.path());
+  std::vector<std::string> log_;
+};
+
+TEST_F(ProgramChain, ARunProgramStartsTheNamedProgramAfreshWithTheSameTail) {
+  int starts = 0;
+  machine_->programs.Register("first", [&](Machine& m) {
+    log_.push_back("first " + m.CommandTail());
+    m.RunProgram("SECOND.EXE");
+  });
+  machine_->programs.Register("second", [&](Machine& m) {
+    log_.push_back("second " + m.CommandTail() + " " + m.program_name());
+    if (++starts < 2) m.RunProgram("second");
+  });
+  EXPECT_EQ(RunProgramChain(*machine_, "first", "A.WAR B.WAR"), 0);
+  EXPECT_EQ(log_, (std::vector<std::string>{"first A.WAR B.WAR", "second A.WAR B.WAR second",
+                                            "second A.WAR B.WAR second"}));
+}
+
+TEST_F(ProgramChain, EndProgramGivesItsStatus) {
+  machine_->programs.Register("ender", [](Machine& m) { m.EndProgram(7); });
+  EXPECT_EQ(RunProgramChain(*machine_, "ender", ""), 7);
+}
+
+TEST_F(ProgramChain, ReplacingByAMissingProgramIsFileNotFound) {
+  machine_->programs.Register("first", [](Machine& m) { m.RunProgram("design.exe"); });
+  try {
+    RunProgramChain(*machine_, "first", "");
+    ADD_FAILURE() << "no error";
+  } catch (const DosError& error) {
+    EXPECT_STREQ(error.what(), "File not found");
+  }
+}
+
+TEST_F(ProgramChain, AnExecutableThatIsNotOursRunsWithTheTailAndEndsTheChain) {
+  WriteScript("design", "printf '%s|' \"$@\" > args.txt\nexit 5\n");
+  machine_->programs.Register("first", [](Machine& m) { m.RunProgram("DESIGN.EXE"); });
+  EXPECT_EQ(RunProgramChain(*machine_, "first", "ONE TWO"), 5);
+  EXPECT_EQ(dir_.Read("args.txt"), "ONE|TWO|");
+}
+
+class RunGameTest : public ProgramChain {};
+
+TEST_F(RunGameTest, EndingsBecomeExitStatuses) {
+  machine_->programs.Register("fails", [](Machine& m) {
+    m.screen.PlaceCursor(5, 1);
+    throw DosError("Input past end of file");
+  });
+  machine_->programs.Register("closed", [](Machine&) { throw GameClosed{}; });
+  machine_->programs.Register("waits", [](Machine& m) { m.Wait(0); });
+  machine_->programs.Register("quits", [](Machine& m) { m.EndProgram(); });
+  EXPECT_EQ(RunGame(*machine_, "fails", ""), 1);
+  EXPECT_TRUE(testing::RowShows(machine_->screen, 5, "Input past end of file"));
+  EXPECT_EQ(RunGame(*machine_, "closed", ""), 0);
+  EXPECT_EQ(RunGame(*machine_, "waits", ""), 3);
+  EXPECT_EQ(RunGame(*machine_, "quits", ""), 0);
+  EXPECT_EQ(RunGame(*machine_, "nosuch", ""), 1);
+}
+
+TEST_F(RunGameTest, TheScreenshotIsSavedAlsoAfterAnError) {
+  MachineOptions options;
+  options.screenshot_path = (dir_.path() / "end.png").string();
+  machine_ = Machine::ForTest(dir_.path(), options);
+  machine_->programs.Register("fails", [](Machine&) { throw DosError("File not found"); });
+  EXPECT_EQ(RunGame(*machine_, "fails", ""), 1);
+  EXPECT_EQ(dir_.Read("end.png").substr(1, 3), "PNG");
+}
+
+}  // namespace
+}  // namespace talvanor
