@@ -39,9 +39,14 @@ class Console {
     if (row_ < 1) row_ = 1;
   }
   ~Console() {
+    // The cursor goes below the last line; past the bottom the screen scrolls.
     Screen& screen = machine_.screen;
-    if (row_ > screen.text_rows()) row_ = screen.text_rows();
-    screen.PlaceCursor(row_, 1);
+    if (row_ <= screen.text_rows()) {
+      screen.PlaceCursor(row_, 1);
+      return;
+    }
+    screen.PlaceCursor(screen.text_rows(), 1);
+    screen.PrintText("", true);
   }
 
   void Line(std::string_view text) {
@@ -247,9 +252,11 @@ void RunLine(Machine& machine, std::string_view line, int depth) {
     RunBatch(machine, std::string(word) + ".bat", depth);
     return;
   }
-  if (const auto program = FindExecutable(machine, word)) {
-    SpawnAndWait(machine, *program, SplitWords(args));
-    return;
+  if (machine.options().external_programs) {
+    if (const auto program = FindExecutable(machine, word)) {
+      SpawnAndWait(machine, *program, SplitWords(args));
+      return;
+    }
   }
   Say(machine, kBadCommand);
 }

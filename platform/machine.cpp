@@ -21,6 +21,8 @@ namespace {
 constexpr int kPollsBeforeScriptedKey = 16;
 // An empty poll on the virtual clock costs this much time, so polling loops see time pass.
 constexpr int64_t kPollCostPit = kPitHz / 1000;
+// Polling without doing anything else for this long lets a real clock sleep between polls.
+constexpr int64_t kIdlePollPit = kPitHz / 5;
 // How long a headless program may wait for input no one will type.
 constexpr int64_t kStarvedPit = 60 * kPitHz;
 // Longest step of a wait (a real clock also sleeps in its own short slices).
@@ -117,8 +119,10 @@ std::string Machine::ReadKey() {
     return key;
   }
   ++empty_polls_;
-  if (clock_->is_virtual()) clock_->SleepUntil(clock_->NowPit() + kPollCostPit);
-  if (empty_polls_ >= kPollsBeforeScriptedKey) CheckInputStarved();
+  const int64_t idle = empty_polls_ >= kPollsBeforeScriptedKey ? CheckInputStarved() : 0;
+  // A poll costs time on the virtual clock; on the real clock a program that
+  // only polls for a while gives the processor back between polls.
+  if (clock_->is_virtual() || idle >= kIdlePollPit) clock_->SleepUntil(clock_->NowPit() + kPollCostPit);
   return key;
 }
 
@@ -242,11 +246,7 @@ void Machine::DeliverScriptedKeys(bool waiting) {
   keyboard.Press(key.key);
 }
 
-void Machine::CheckInputStarved() {
-  if (!backend_->headless() || (script_ && !script_->Finished())) {
-    idle_since_pit_.reset();
-    return;
-  }
+int64_t Machine::CheckInputStarved() {
   const int64_t now = clock_->NowPit();
   // Drawing, sound, delays or a key press mean the program is busy, not waiting.
   if (!idle_since_pit_ || busy_ || screen.generation() != idle_generation_ ||
@@ -255,9 +255,12 @@ void Machine::CheckInputStarved() {
     idle_generation_ = screen.generation();
     idle_presses_ = keyboard.press_count();
     busy_ = false;
-    return;
+    return 0;
   }
-  if (now - *idle_since_pit_ >= kStarvedPit) throw KeyScriptEnded{};
+  const int64_t idle = now - *idle_since_pit_;
+  const bool nobody_types = backend_->headless() && (!script_ || script_->Finished());
+  if (nobody_types && idle >= kStarvedPit) throw KeyScriptEnded{};
+  return idle;
 }
 
 }  // namespace talvanor

@@ -37,6 +37,9 @@ struct MachineOptions {
   std::string screenshot_path;      // TALVANOR_SCREENSHOT
   std::string trace_path;           // TALVANOR_TRACE
   int volume = 50;                  // TALVANOR_VOLUME
+  // false: the command interpreter never starts a program that is not the
+  // game's own (fuzzing and tests run fuzzed command lines).
+  bool external_programs = true;
   static MachineOptions FromEnvironment();
 };
 
@@ -104,8 +107,9 @@ class Machine {
   void DeliverScriptedKeys(bool waiting);
   // Time the next scripted key is due, if there is one.
   std::optional<int64_t> ScriptDuePit() const;
-  // Ends a headless run that waits for input no one will give (KeyScriptEnded).
-  void CheckInputStarved();
+  // How long the program has waited for input doing nothing else; ends a
+  // headless run that waits for input no one will give (KeyScriptEnded).
+  int64_t CheckInputStarved();
 
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<Clock> clock_;

@@ -76,6 +76,7 @@ TEST_F(CommandTest, TypeThroughMoreShowsAPageAndWaitsForAKey) {
   EXPECT_TRUE(RowShows(machine_->screen, 1, "line 30"));
   EXPECT_TRUE(RowShows(machine_->screen, 11, "line 40"));
   EXPECT_TRUE(RowShows(machine_->screen, 12, ""));
+  EXPECT_EQ(machine_->screen.cursor_row(), 12);  // the caller prints on below the text
   EXPECT_EQ(machine_->ReadKey(), "");  // the page key was taken
 }
 
