@@ -130,6 +130,7 @@ void Machine::Wait(float seconds) {
   const uint64_t presses = keyboard.press_count();
   std::optional<int64_t> deadline;
   if (seconds != 0) {
+    seconds = std::clamp(seconds, -1.0f, 1e7f);  // keeps the tick count in range
     const int64_t ticks = std::llround(18.0 * seconds) + std::llround(seconds / 5.0);
     deadline = clock_->NowPit() + ticks * kPitPerTick;
   }
@@ -148,11 +149,10 @@ void Machine::Wait(float seconds) {
 }
 
 void Machine::PlayTone(float freq_hz, float ticks) {
-  if ((freq_hz >= 1 && freq_hz < 37) || freq_hz < 0 || ticks < 0 || std::isnan(freq_hz) ||
-      std::isnan(ticks))
-    throw DosError("Illegal function call");
+  if (!(freq_hz >= 0 && ticks >= 0)) throw DosError("Illegal function call");  // NaN too
+  const int freq = static_cast<int>(std::lround(std::min(freq_hz, 32767.0f)));  // above: inaudible
+  if (freq >= 1 && freq <= 36) throw DosError("Illegal function call");
   busy_ = true;
-  const int freq = static_cast<int>(std::lround(freq_hz));
   const int64_t length = Speaker::ToneLengthPit(ticks);
   if (length == 0) {
     speaker.Queue(clock_->NowPit(), freq, 0);
@@ -167,7 +167,7 @@ void Machine::PlayTone(float freq_hz, float ticks) {
 void Machine::CountDelay(float count) {
   if (!(count >= 1)) return;
   busy_ = true;
-  const double pit = static_cast<double>(count) * kDelayNsPerCount * kPitHz / 1e9;
+  const double pit = std::min(static_cast<double>(count) * kDelayNsPerCount * kPitHz / 1e9, 1e15);
   SleepUntil(clock_->NowPit() + std::llround(pit), false);
 }
 

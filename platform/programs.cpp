@@ -46,7 +46,9 @@ int RunProgramChain(Machine& machine, std::string name, std::string tail) {
     const ProgramMain* main = machine.programs.Find(name);
     if (!main) {
       // Not one of ours: an executable file takes over, and its status ends the chain.
-      const auto program = FindExecutable(machine, name);
+      const auto program = machine.options().external_programs
+                               ? FindExecutable(machine, name)
+                               : std::nullopt;
       if (!program) throw DosError("File not found");
       return SpawnAndWait(machine, *program, SplitWords(tail));
     }

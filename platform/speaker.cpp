@@ -8,7 +8,9 @@
 namespace talvanor {
 
 int64_t Speaker::ToneLengthPit(float ticks) {
-  const int64_t k = std::llround(22.0 * static_cast<double>(ticks));
+  // Far beyond any tone a program plays; keeps the arithmetic in range.
+  const double bounded = std::clamp(static_cast<double>(ticks), 0.0, 1e9);
+  const int64_t k = std::llround(22.0 * bounded);
   return (k + k / 2) * kPitPerToneStep;
 }
 

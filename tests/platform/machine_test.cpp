@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "tests/support/test_support.h"
 
 namespace talvanor {
@@ -80,8 +82,9 @@ TEST_F(MachineTest, ToneArgumentsOutsideTheRangeAreIllegal) {
     float ticks;
     bool legal;
   };
-  const Case cases[] = {{1, 1, false},    {36, 1, false}, {-1, 1, false}, {440, -1, false},
-                        {37, 1, true},    {0, 1, true},   {32767, 1, true}, {440, 0, true}};
+  const Case cases[] = {{1, 1, false},   {36, 1, false},    {36.4f, 1, false}, {-1, 1, false},
+                        {440, -1, false}, {NAN, 1, false},   {37, 1, true},     {36.6f, 1, true},
+                        {0, 1, true},     {32767, 1, true},  {1e30f, 1, true},  {440, 0, true}};
   for (const Case& c : cases) {
     if (c.legal) {
       EXPECT_NO_THROW(machine_->PlayTone(c.freq, c.ticks)) << c.freq << " Hz " << c.ticks;
