@@ -188,19 +188,6 @@ TEST_F(QuornProgramTest, ContinueWithoutATournamentCompletesIt) {
   EXPECT_EQ(dir.Read("final.dat"), " 1 \r\n");
 }
 
-TEST_F(QuornProgramTest, EnterAcceptsTheDefaults) {
-  machine("<enter>");
-  Run("quorn configure");
-  EXPECT_EQ(dir.Read("quorn.cfg"), "BATTLES 2\r\nMODE 2\r\n");
-}
-
-TEST_F(QuornProgramTest, EscapeKeepsTheSavedSettings) {
-  dir.Write("quorn.cfg", "BATTLES 4\r\nMODE 1\r\n");
-  machine("m + <esc>");
-  Run("quorn configure");
-  EXPECT_EQ(dir.Read("quorn.cfg"), "BATTLES 4\r\nMODE 1\r\n");
-}
-
 TEST_F(QuornProgramTest, TheChosenSettingsShapeTheNextTournament) {
   machine("<right> <space> + m <enter>");
   Run("quorn configure");
@@ -213,19 +200,31 @@ TEST_F(QuornProgramTest, TheChosenSettingsShapeTheNextTournament) {
   EXPECT_NE(dir.Read("trun.bat").find(" 0 0 1\r\n"), std::string::npos);
 }
 
-TEST_F(QuornProgramTest, ArmiesAreTakenInAndLeftOut) {
+TEST_F(QuornProgramTest, SettingsScreenKeys) {
   struct Case {
+    const char* saved;  // quorn.cfg before
     const char* keys;
-    const char* left_out;
+    const char* after;
   };
-  for (const Case& c : {Case{"n <space> <enter>", "OUT BRAVO.WAR\r\nOUT CHARLIE.WAR\r\n"},
-                        Case{"<down> <space> <enter>", "OUT CHARLIE.WAR\r\n"},  // Down stops at the last
-                        Case{"<end> <space> <left> <space> a <enter>", ""}}) {
+  const char* defaults = "BATTLES 2\r\nMODE 2\r\n";
+  for (const Case& c : {
+           Case{nullptr, "<enter>", defaults},  // a first tournament needs no choices
+           Case{"BATTLES 4\r\nMODE 1\r\n", "m + <esc>", "BATTLES 4\r\nMODE 1\r\n"},
+           Case{"BATTLES 20\r\nMODE 2\r\n", "+ m <enter>", "BATTLES 20\r\nMODE 0\r\n"},
+           Case{nullptr, "- - <enter>", "BATTLES 1\r\nMODE 2\r\n"},
+           Case{"BATTLES x\r\nMODE 7\r\n", "<enter>", defaults},
+           Case{nullptr, "n <space> <enter>", "BATTLES 2\r\nMODE 2\r\nOUT BRAVO.WAR\r\nOUT CHARLIE.WAR\r\n"},
+           Case{nullptr, "<down> <space> <enter>", "BATTLES 2\r\nMODE 2\r\nOUT CHARLIE.WAR\r\n"},
+           Case{nullptr, "<end> <space> <left> <space> a <enter>", defaults},
+           // An army left out and gone from the folder stays left out.
+           Case{"BATTLES 2\r\nMODE 2\r\nOUT GONE.WAR\r\n", "<enter>", "BATTLES 2\r\nMODE 2\r\nOUT GONE.WAR\r\n"},
+       }) {
     machine_.reset();
     std::filesystem::remove(dir.path() / "quorn.cfg");
+    if (c.saved) dir.Write("quorn.cfg", c.saved);
     machine(c.keys);
     Run("quorn configure");
-    EXPECT_EQ(dir.Read("quorn.cfg"), std::string("BATTLES 2\r\nMODE 2\r\n") + c.left_out) << c.keys;
+    EXPECT_EQ(dir.Read("quorn.cfg"), c.after) << c.keys;
   }
 }
 
