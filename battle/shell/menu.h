@@ -6,6 +6,9 @@
 
 namespace talvanor {
 
+// Sets the menu's start state, shows the credits and the menu, and runs the
+// battle chosen there. Never returns: the program ends, is replaced, or the
+// battle's end restarts it.
 [[noreturn]] void RunMenuPath(Vostrel& v);
 
 }  // namespace talvanor
