@@ -141,6 +141,8 @@ struct StartCase {
   bool resumes;
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 class DrelmootStartTest : public DrelmootTest, public ::testing::WithParamInterface<StartCase> {};
 
 TEST_P(DrelmootStartTest, ResumesOrSetsUpANewTournament) {

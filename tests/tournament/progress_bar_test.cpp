@@ -29,6 +29,8 @@ struct BlocksCase {
   float start, current, blocks;
 };
 
+void PrintTo(const BlocksCase& c, std::ostream* os) { *os << c.start << " -> " << c.current; }
+
 class ProgressBlocksTest : public ::testing::TestWithParam<BlocksCase> {};
 
 TEST_P(ProgressBlocksTest, Count) {

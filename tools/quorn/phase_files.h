@@ -2,6 +2,7 @@
 // from the tournament's state.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -1,5 +1,6 @@
 #include "tools/quorn/quorn.h"
 
+#include <cctype>
 #include <charconv>
 #include <optional>
 #include <string>

@@ -9,10 +9,8 @@
 #pragma once
 
 namespace talvanor {
-class Machine;
-}
 
-namespace talvanor {
+class Machine;
 
 void QuornMain(Machine& machine);
 
