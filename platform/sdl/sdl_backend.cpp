@@ -2,6 +2,7 @@
 // the PC speaker's sound.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
