@@ -6,7 +6,7 @@ PACKAGES := build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-d
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test build bench clean
+.PHONY: deps play test build bench fuzz soak clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -26,6 +26,17 @@ test: deps
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DTALVANOR_SANITIZE=ON
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets (clang 14 with libFuzzer), 20 seconds each; run
+# fuzz/run_fuzzers.sh SECONDS for longer runs.
+FUZZ_SECONDS ?= 20
+fuzz: deps
+	$(MAKE) --no-print-directory deps PACKAGES="clang-14 libclang-rt-14-dev"
+	fuzz/run_fuzzers.sh $(FUZZ_SECONDS)
+
+# The tournament soak at full size (1000 battles) on the sanitized test build.
+soak: deps
+	fuzz/soak.sh 1000
 
 bench: build
 	./build/release/bench/talvanor_bench

@@ -1,0 +1,15 @@
+// RunTurtle on any string, from a pen and scale chosen by the first bytes;
+// "Illegal function call" is a normal ending.
+#include "fuzz/fuzz_support.h"
+#include "platform/turtle.h"
+
+using namespace talvanor;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static Screen screen;  // one screen: the turtle state carries over as in a program run
+  if (size < 2) return 0;
+  screen.set_pen(data[0] * 3, data[1] * 2);
+  fuzz::AsProgram([&] { RunTurtle(screen, fuzz::AsText(data + 2, size - 2)); });
+  if (screen.turtle_scale() < 1 || screen.turtle_scale() > 255) std::abort();
+  return 0;
+}

@@ -1,0 +1,96 @@
+#!/bin/bash
+# Kills the real game programs at random moments and checks that nothing is
+# lost or torn: every army file keeps its length and readable fields, and the
+# records count every battle quorn has recorded plus at most the one battle in
+# progress (the winner's record is written before the loser's).
+#   reliability_kill.sh GAME_DIR SOURCE_DIR [ITERATIONS]
+# ITERATIONS (default 4, or TALVANOR_KILL_ITERATIONS) kills of a battle ending
+# and as many of a tournament run by drelmoot.
+set -euo pipefail
+game=${1:?game folder}
+iterations=${3:-${TALVANOR_KILL_ITERATIONS:-4}}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+export TALVANOR_VIDEO=none TALVANOR_AUDIO=none TALVANOR_FAST=1
+
+# A fresh copy of the game folder with a fresh, finished tournament state.
+fresh() {
+  rm -rf "$work/game" && mkdir "$work/game"
+  cp -a "$game"/. "$work/game"/
+  cd "$work/game"
+  rm -f quorn.dat quorn.cfg results.dat trun.bat tstats.dat
+  printf ' 1 \r\n' > final.dat
+  armies=$(ls | grep -i '\.war$')
+  [[ -n $armies ]] || fail "no army files in $game"
+  for a in $armies; do [[ $(stat -c %s "$a") -ge 14221 ]] || fail "$a is short to begin with"; done
+}
+
+# The single at byte OFFSET of FILE, as a number.
+single() { od -An -t f4 -j "$2" -N 4 "$1" | tr -d ' '; }
+# Sum of the wins (14017) or the losses (14217) of all army files.
+record_sum() { local sum=0 v; for a in $armies; do v=$(single "$a" "$1"); sum=$(awk -v s="$sum" -v v="$v" 'BEGIN {print s + v}'); done; echo "$sum"; }
+
+# Every army file whole: its length and the author and record fields readable.
+check_armies() {
+  for a in $armies; do
+    [[ $(stat -c %s "$a") -eq 14221 ]] || fail "$1: $a has $(stat -c %s "$a") bytes"
+    for offset in 14017 14217; do
+      v=$(single "$a" $offset)
+      [[ $v =~ ^[0-9]+$ ]] || fail "$1: $a holds \"$v\" at $offset"
+    done
+    [[ $(dd if="$a" bs=1 skip=13617 count=21 status=none | wc -c) -eq 21 ]] || fail "$1: $a author"
+  done
+  # results.dat is either absent or one whole line.
+  if [[ -e results.dat ]]; then
+    [[ $(tail -c 2 results.dat | od -An -c | tr -d ' ') == '\r\n' ]] || fail "$1: results.dat torn"
+  fi
+}
+
+# A random moment in seconds (0.00-MAX), from the shell's own generator.
+moment() { awk -v r="$RANDOM" -v max="$1" 'BEGIN {printf "%.2f", r / 32767 * max}'; }
+
+kill_at() {
+  local seconds=$1; shift
+  "$@" > /dev/null 2>&1 &
+  local pid=$!
+  sleep "$seconds"
+  kill -9 "$pid" 2> /dev/null || true
+  wait "$pid" 2> /dev/null || true
+}
+
+# 1. A tournament battle killed at a random moment, most often around its end.
+for ((i = 1; i <= iterations; i++)); do
+  fresh
+  set -- $armies
+  wins=$(record_sum 14017) losses=$(record_sum 14217)
+  RANDOM=$i
+  kill_at "$(moment 0.6)" env TALVANOR_SEED=$i ./vostrel "$1" "$2" 0 2 1
+  check_armies "battle kill $i"
+  dw=$(awk -v a="$(record_sum 14017)" -v b="$wins" 'BEGIN {print a - b}')
+  dl=$(awk -v a="$(record_sum 14217)" -v b="$losses" 'BEGIN {print a - b}')
+  [[ ($dw == 0 && $dl == 0) || ($dw == 1 && $dl == 0) || ($dw == 1 && $dl == 1) ]] ||
+    fail "battle kill $i: wins +$dw, losses +$dl"
+done
+
+# 2. A tournament run by drelmoot (new tournament, settings accepted) killed
+#    at a random moment: the records may be ahead of quorn's by the battle in
+#    progress only.
+for ((i = 1; i <= iterations; i++)); do
+  fresh
+  wins=$(record_sum 14017) losses=$(record_sum 14217)
+  RANDOM=$((100 + i))
+  kill_at "$(moment 8)" env TALVANOR_SEED=$i TALVANOR_KEYS="x <enter>" ./drelmoot
+  check_armies "tournament kill $i"
+  recorded=0
+  if [[ -e quorn.dat ]]; then
+    head -1 quorn.dat | grep -q '^QUORN TOURNAMENT 1' || fail "tournament kill $i: quorn.dat torn"
+    recorded=$(tr -d '\r' < quorn.dat | grep -cE '^BATTLE .* (SOUTH|NORTH)$' || true)
+  fi
+  dw=$(awk -v a="$(record_sum 14017)" -v b="$wins" -v r="$recorded" 'BEGIN {print a - b - r}')
+  dl=$(awk -v a="$(record_sum 14217)" -v b="$losses" -v r="$recorded" 'BEGIN {print a - b - r}')
+  [[ ($dw == 0 && $dl == 0) || ($dw == 1 && $dl == 0) || ($dw == 1 && $dl == 1) ]] ||
+    fail "tournament kill $i: records ahead of quorn.dat by wins $dw, losses $dl ($recorded recorded)"
+  echo "tournament kill $i: $recorded battles recorded, records ahead by $dw/$dl"
+done
+echo "reliability kill: $iterations battle kills and $iterations tournament kills left every record whole"
