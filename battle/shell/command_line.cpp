@@ -1,5 +1,6 @@
 #include "battle/shell/command_line.h"
 
+#include <algorithm>
 #include <array>
 
 #include "battle/armies/load_armies.h"
@@ -51,6 +52,7 @@ void CheckArmyFile(Vostrel& v, const std::string& name) {
 
 void SplitCommandLine(std::string_view tail, float& count, CommandWords& words, int maximum) {
   count = 0;
+  maximum = std::min(maximum, static_cast<int>(words.size()) - 1);
   bool inside = false;
   for (char ch : tail) {
     if (ch == ' ' || ch == '\t') {
