@@ -9,7 +9,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp -a "$game"/. "$work"/
 cd "$work"
-armies=( $(ls *.war *.WAR 2>/dev/null | sort -u) )
+shopt -s nullglob nocaseglob
+armies=( *.war )
 (( ${#armies[@]} >= 2 )) || { echo "no demo armies in $game" >&2; exit 1; }
 n=0
 start=$(date +%s.%N)

@@ -35,13 +35,6 @@ constexpr std::array<const char*, 11> kCoverRows = {
 
 constexpr std::array<const char*, 4> kSpinner = {"|", "/", "-", "\\"};
 
-std::string UpperCase(std::string key) {
-  for (char& ch : key) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return key;
-}
-
 }  // namespace
 
 void ShowCoverScreen(Vostrel& v) {
@@ -70,17 +63,18 @@ void ShowCoverScreen(Vostrel& v) {
 }
 
 void PollBattleKeys(Vostrel& v) {
-  std::string key = UpperCase(v.m.ReadKey());
-  if (key.empty()) return;
-  if (key == std::string(1, keys::kEsc)) {
+  std::string key = v.m.ReadKey();
+  if (key.size() != 1) return;  // no key, or an extended key: nothing to do
+  char poll = key[0] >= 'a' && key[0] <= 'z' ? static_cast<char>(key[0] - 'a' + 'A') : key[0];
+  if (poll == keys::kEsc) {
     v.trace.End("esc", v.battle);
     v.m.EndProgram(0);
   }
-  if (key == std::string(1, keys::kTab)) {
+  if (poll == keys::kTab) {
     ShowCoverScreen(v);
-    key = " ";  // the Tab is not also taken as S
+    poll = ' ';  // the Tab is not also taken as S
   }
-  if (key == "S") {
+  if (poll == 'S') {
     v.m.screen.SetTextColour(7);
     v.m.screen.ClearScreen();
     v.settings.display_mode = 2;
