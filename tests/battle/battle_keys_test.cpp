@@ -48,22 +48,21 @@ TEST_F(BattleTest, CoverScreenRestoresTheScreenBelowRowAndRightOfColumnZero) {
   EXPECT_EQ(screen.Pixel(639, 0), 0);
 }
 
-TEST_F(BattleTest, CoverScreenDoesNotChangeTheBattle) {
-  // The same seeded click with and without a Tab in the middle.
-  auto run = [](bool tab) {
+TEST_F(BattleTest, CoverScreenAndStealthSwitchDoNotChangeTheBattle) {
+  // The same seeded click with and without keys for the polls.
+  auto run = [](std::vector<std::string> keys) {
     ScratchDir dir;
     auto m = Machine::ForTest(dir.path());
     Vostrel v(*m);
-    v.settings.display_mode = 2;
+    v.settings.display_mode = 1;
     for (int x = 1; x <= 40; ++x) v.battle.cell(x, 20) = 11;
-    if (tab) {
-      m->keyboard.Press({"\t"});
-      m->keyboard.Press({"x"});
-    }
+    for (const std::string& key : keys) m->keyboard.Press({key});
     RunClick(v);
     return FieldHash(v.battle);
   };
-  EXPECT_EQ(run(false), run(true));
+  uint64_t plain = run({});
+  EXPECT_EQ(run({"\t", "x"}), plain);
+  EXPECT_EQ(run({"s"}), plain);
 }
 
 }  // namespace
