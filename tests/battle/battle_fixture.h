@@ -16,7 +16,7 @@
 
 namespace talvanor::testing {
 
-// Army file bytes: `code` at army cell (row, column) pairs, a record.
+// The bytes of an army file as the designer writes it.
 inline std::string ArmyBytes(const ArmyFile& army) {
   std::vector<uint8_t> bytes = army.ToBytes();
   return std::string(bytes.begin(), bytes.end());
