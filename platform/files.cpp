@@ -153,7 +153,7 @@ std::vector<std::pair<std::string, std::string>> ListedNames(const fs::path& dir
     const std::string base = AliasPart(name.substr(0, dot == 0 ? name.size() : dot), 8);
     const std::string ext = dot == std::string::npos || dot == 0 ? "" : AliasPart(name.substr(dot + 1), 3);
     for (int k = 1;; ++k) {
-      const std::string tail = "~" + std::to_string(k);
+      const std::string tail = std::string("~").append(std::to_string(k));
       std::string alias = base.substr(0, std::min<size_t>(base.size(), 8 - tail.size())) + tail;
       if (!ext.empty()) alias += "." + ext;
       if (taken.insert(alias).second) {

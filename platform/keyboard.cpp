@@ -47,7 +47,7 @@ const std::map<std::string, std::string>& NamedKeys() {
         {"del", Extended(keys::kScanDelete)},
         {"shift", ""},
     };
-    for (int i = 1; i <= 10; ++i) m["f" + std::to_string(i)] = Extended(keys::kScanF1 + i - 1);
+    for (int i = 1; i <= 10; ++i) m[std::string("f").append(std::to_string(i))] = Extended(keys::kScanF1 + i - 1);
     return m;
   }();
   return names;

@@ -80,7 +80,7 @@ std::string FormatNumber(float value) {
 
 std::string FormatLong(int32_t value) {
   const int64_t wide = value;
-  return (wide < 0 ? "-" : " ") + std::to_string(wide < 0 ? -wide : wide);
+  return std::string(wide < 0 ? "-" : " ").append(std::to_string(wide < 0 ? -wide : wide));
 }
 
 float NumericValue(std::string_view text) {
