@@ -138,6 +138,12 @@ std::optional<Tournament> FromLines(const std::vector<std::string>& lines) {
       return std::nullopt;
     }
   }
+  // Every phase has a battle, so a damaged file cannot send Advance through
+  // billions of empty phases.
+  const auto battles = static_cast<int>(t.battles.size());
+  if (t.phases < 0 || t.phases > battles || t.phase < 1 || t.phase > t.phases + 1) return std::nullopt;
+  for (const Battle& b : t.battles)
+    if (b.phase < 1 || b.phase > t.phases) return std::nullopt;
   return t;
 }
 
