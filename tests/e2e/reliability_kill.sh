@@ -2,7 +2,8 @@
 # Kills the real game programs at random moments and checks that nothing is
 # lost or torn: every army file keeps its length and readable fields, and the
 # records count every battle quorn has recorded plus at most the one battle in
-# progress (the winner's record is written before the loser's).
+# progress (the winner's record is written before the loser's), also after
+# the killed tournament has been resumed and played to its end.
 #   reliability_kill.sh GAME_DIR SOURCE_DIR [ITERATIONS]
 # ITERATIONS (default 4, or TALVANOR_KILL_ITERATIONS) kills of a battle ending
 # and as many of a tournament run by drelmoot.
@@ -21,6 +22,9 @@ fresh() {
   cd "$work/game"
   rm -f quorn.dat quorn.cfg results.dat trun.bat tstats.dat
   printf ' 1 \r\n' > final.dat
+  # Five armies: a round robin of 20 battles, short enough to play to the end.
+  mkdir spare
+  ls | grep -i '\.war$' | tail -n +6 | while read -r extra; do mv "$extra" spare/; done
   armies=$(ls | grep -i '\.war$')
   [[ -n $armies ]] || fail "no army files in $game"
   for a in $armies; do [[ $(stat -c %s "$a") -ge 14221 ]] || fail "$a is short to begin with"; done
@@ -80,7 +84,7 @@ for ((i = 1; i <= iterations; i++)); do
   fresh
   wins=$(record_sum 14017) losses=$(record_sum 14217)
   RANDOM=$((100 + i))
-  kill_at "$(moment 8)" env TALVANOR_SEED=$i TALVANOR_KEYS="x <enter>" ./drelmoot
+  kill_at "$(moment 2)" env TALVANOR_SEED=$i TALVANOR_KEYS="x <enter>" ./drelmoot
   check_armies "tournament kill $i"
   recorded=0
   if [[ -e quorn.dat ]]; then
@@ -91,6 +95,19 @@ for ((i = 1; i <= iterations; i++)); do
   dl=$(awk -v a="$(record_sum 14217)" -v b="$losses" -v r="$recorded" 'BEGIN {print a - b - r}')
   [[ ($dw == 0 && $dl == 0) || ($dw == 1 && $dl == 0) || ($dw == 1 && $dl == 1) ]] ||
     fail "tournament kill $i: records ahead of quorn.dat by wins $dw, losses $dl ($recorded recorded)"
-  echo "tournament kill $i: $recorded battles recorded, records ahead by $dw/$dl"
+  # Resumed after the kill, the tournament plays to its end; the records are
+  # then ahead of quorn's by the one battle that was in progress at most.
+  if tr -d '\r' < final.dat | grep -qx ' 0 '; then
+    env TALVANOR_SEED=$i TALVANOR_KEYS="x y" ./drelmoot > /dev/null 2>&1 || true
+  fi
+  tr -d '\r' < final.dat | grep -qx ' 1 ' || fail "tournament kill $i: the resumed tournament did not finish"
+  tr -d '\r' < quorn.dat | grep -q ' PENDING$' && fail "tournament kill $i: battles left pending"
+  check_armies "tournament resumed $i"
+  finished=$(tr -d '\r' < quorn.dat | grep -cE '^BATTLE .* (SOUTH|NORTH)$' || true)
+  rw=$(awk -v a="$(record_sum 14017)" -v b="$wins" -v r="$finished" 'BEGIN {print a - b - r}')
+  rl=$(awk -v a="$(record_sum 14217)" -v b="$losses" -v r="$finished" 'BEGIN {print a - b - r}')
+  [[ ($rw == 0 && $rl == 0) || ($rw == 1 && $rl == 0) || ($rw == 1 && $rl == 1) ]] ||
+    fail "tournament resumed $i: records ahead of quorn.dat by wins $rw, losses $rl"
+  echo "tournament kill $i: $recorded battles recorded at the kill, $finished at the end, records ahead by $rw/$rl"
 done
 echo "reliability kill: $iterations battle kills and $iterations tournament kills left every record whole"

@@ -10,6 +10,7 @@
 #include "tools/quorn/configure.h"
 #include "tools/quorn/phase_files.h"
 #include "tools/quorn/settings.h"
+#include "tools/quorn/text_file.h"
 #include "tools/quorn/tournament.h"
 
 namespace talvanor {
@@ -115,8 +116,9 @@ void RecordResult(Machine& machine, const std::vector<std::string>& words) {
   battle.outcome = *outcome;
   quorn::SaveTournament(machine.files, *t);
   // A runner that is stopped and resumed runs trun.bat once more before
-  // `quorn continue`: once the phase is fought, there is nothing left in it.
-  if (t->PendingBattles().empty()) quorn::ClearPhaseBatch(machine.files);
+  // `quorn continue`: it holds only the battles still to fight, so that no
+  // recorded battle is fought again and counted twice in the army files.
+  quorn::WriteLines(machine.files, "trun.bat", quorn::PhaseBatch(*t));
   Say(machine, title + (winner->empty() ? "a draw." : "won by " + *winner + "."));
 }
 
