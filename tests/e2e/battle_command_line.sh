@@ -5,11 +5,8 @@
 #   battle_command_line.sh GAME_DIR SOURCE_DIR
 set -euo pipefail
 game=${1:?game folder}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -a "$game"/. "$work"/
-cd "$work"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/game_copy.bash"
+enter_game_copy "$game"
 run() { TALVANOR_VIDEO=none TALVANOR_AUDIO=none TALVANOR_FAST=1 TALVANOR_SEED=5 timeout 120 "$@"; }
 
 TALVANOR_KEYS="x" run ./vostrel "?" > /dev/null || fail "help exit status"

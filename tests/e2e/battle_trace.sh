@@ -11,10 +11,8 @@ golden=$source/tests/battle/golden/demo_battle.trace
 south=BALANCED.WAR
 north=FORTRESS.WAR
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -a "$game"/. "$work"/
-cd "$work"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/game_copy.bash"
+enter_game_copy "$game"
 for f in $south $north; do
   [[ -f $f || -f ${f,,} ]] || { echo "missing demo army $f in $game"; exit 1; }
 done
@@ -26,7 +24,6 @@ record() {  # record FILE OFFSET: the single at OFFSET
   od -An -tf4 -j "$2" -N4 "$(real "$1")" | tr -d ' '
 }
 
-fail() { echo "FAIL: $*"; exit 1; }
 
 first=""
 for run in "0 2" "0 1" "0 0" "2500 0" "2500 2"; do

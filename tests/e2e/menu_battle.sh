@@ -5,16 +5,10 @@
 #   menu_battle.sh GAME_DIR SOURCE_DIR
 set -euo pipefail
 game=${1:?game folder}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -a "$game"/. "$work"/
-cd "$work"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/game_copy.bash"
+enter_game_copy "$game"
 # Every script starts with x: it ends the credits early and the menu discards it.
 run() { TALVANOR_VIDEO=none TALVANOR_AUDIO=none TALVANOR_FAST=1 TALVANOR_SEED=3 "$@"; }
-# wins + losses of an army file (floats at bytes 14017 and 14217).
-games() { echo $(( $(od -An -tf4 -j14017 -N4 "$1" | awk '{print int($1)}') + \
-                   $(od -An -tf4 -j14217 -N4 "$1" | awk '{print int($1)}') )); }
 
 printf ' 1 \r\n' > snd.dat
 TALVANOR_KEYS="x 9 6" run ./vostrel || fail "key 9 exit status"

@@ -5,14 +5,9 @@
 #   menu_names.sh GAME_DIR SOURCE_DIR
 set -euo pipefail
 game=${1:?game folder}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-cp -a "$game"/. "$work"/
-cd "$work"
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/game_copy.bash"
+enter_game_copy "$game"
 run() { TALVANOR_VIDEO=none TALVANOR_AUDIO=none TALVANOR_FAST=1 TALVANOR_SEED=3 "$@"; }
-games() { echo $(( $(od -An -tf4 -j14017 -N4 "$1" | awk '{print int($1)}') + \
-                   $(od -An -tf4 -j14217 -N4 "$1" | awk '{print int($1)}') )); }
 
 # Only two armies: a lower-case name and a long name with blanks.
 mkdir keep && mv ./*.war keep/
