@@ -14,7 +14,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kMaxBatchDepth = 16;  // a batch file that runs itself stops here
+// Batch files one command line may start, nested or one after another: a
+// batch file that runs itself, even several times over, stops here.
+constexpr int kMaxBatchRuns = 16;
 constexpr int kColumns = 80;
 constexpr std::string_view kBadCommand = "Bad command or file name";
 
@@ -170,10 +172,11 @@ class ParentState {
   std::string name_;
 };
 
-void RunLine(Machine& machine, std::string_view line, int depth);
+void RunLine(Machine& machine, std::string_view line, int& batch_runs);
 
-void RunBatch(Machine& machine, std::string_view name, int depth) {
-  if (depth >= kMaxBatchDepth) return;
+void RunBatch(Machine& machine, std::string_view name, int& batch_runs) {
+  if (batch_runs >= kMaxBatchRuns) return;
+  ++batch_runs;
   std::ifstream in(machine.files.Resolve(name), std::ios::binary);
   std::vector<std::string> lines;  // read whole: a command may rewrite the file
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -182,11 +185,11 @@ void RunBatch(Machine& machine, std::string_view name, int depth) {
     const std::string lower = LowerAscii(line.substr(0, 5));
     const bool remark = lower.starts_with("rem") && (line.size() == 3 || line[3] == ' ' || line[3] == '\t');
     if (line.empty() || lower == "@echo" || remark) continue;
-    RunLine(machine, line, depth + 1);
+    RunLine(machine, line, batch_runs);
   }
 }
 
-void RunLine(Machine& machine, std::string_view line, int depth) {
+void RunLine(Machine& machine, std::string_view line, int& batch_runs) {
   line = Trim(line);
   if (!line.empty() && line.front() == '@') line = Trim(line.substr(1));
   if (line.empty()) return;
@@ -235,7 +238,7 @@ void RunLine(Machine& machine, std::string_view line, int depth) {
 
   const bool batch_named = EndsWith(word, ".bat");
   if (batch_named && machine.files.Exists(word)) {
-    RunBatch(machine, word, depth);
+    RunBatch(machine, word, batch_runs);
     return;
   }
   if (!batch_named && machine.programs.Find(word)) {
@@ -249,7 +252,7 @@ void RunLine(Machine& machine, std::string_view line, int depth) {
     return;
   }
   if (!batch_named && machine.files.Exists(std::string(word) + ".bat")) {
-    RunBatch(machine, std::string(word) + ".bat", depth);
+    RunBatch(machine, std::string(word) + ".bat", batch_runs);
     return;
   }
   if (machine.options().external_programs) {
@@ -263,6 +266,9 @@ void RunLine(Machine& machine, std::string_view line, int depth) {
 
 }  // namespace
 
-void RunCommandLine(Machine& machine, std::string_view line) { RunLine(machine, line, 0); }
+void RunCommandLine(Machine& machine, std::string_view line) {
+  int batch_runs = 0;
+  RunLine(machine, line, batch_runs);
+}
 
 }  // namespace talvanor
