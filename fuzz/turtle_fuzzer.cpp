@@ -10,6 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;
   screen.set_pen(data[0] * 3, data[1] * 2);
   fuzz::AsProgram([&] { RunTurtle(screen, fuzz::AsText(data + 2, size - 2)); });
-  if (screen.turtle_scale() < 1 || screen.turtle_scale() > 255) std::abort();
+  // S0 is taken (every move then covers no pixel); nothing outside 0-255 is.
+  if (screen.turtle_scale() < 0 || screen.turtle_scale() > 255) std::abort();
   return 0;
 }
