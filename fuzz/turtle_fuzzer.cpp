@@ -1,4 +1,4 @@
-// RunTurtle on any string, from a pen and scale chosen by the first bytes;
+// RunTurtle on any string, from a pen placed by the first two bytes;
 // "Illegal function call" is a normal ending.
 #include "fuzz/fuzz_support.h"
 #include "platform/turtle.h"
