@@ -78,11 +78,21 @@ class TurtleReader {
 };
 
 // A straight line with both ends included; pixels off the screen are skipped.
+// A line that misses the screen is not walked, and a line stops once it has
+// left the screen (it cannot come back onto a rectangle).
 void DrawLine(Screen& screen, int x0, int y0, int x1, int y1, int colour) {
+  if (std::max(x0, x1) < 0 || std::min(x0, x1) >= Screen::kWidth || std::max(y0, y1) < 0 ||
+      std::min(y0, y1) >= screen.height()) {
+    return;
+  }
   const long long dx = std::llabs((long long)x1 - x0), dy = -std::llabs((long long)y1 - y0);
   const int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
   long long err = dx + dy;
+  bool was_on = false;
   for (;;) {
+    const bool on = screen.OnScreen(x0, y0);
+    if (was_on && !on) return;
+    was_on = on;
     screen.SetPixel(x0, y0, colour);
     if (x0 == x1 && y0 == y1) return;
     const long long e2 = 2 * err;

@@ -92,6 +92,29 @@ TEST_F(TurtleTest, LinesOffTheScreenAreClipped) {
   ExpectPen(5, 2);
 }
 
+// Long lines that cross the screen, start beyond it or miss it altogether:
+// only their pixels on the screen are drawn.
+TEST_F(TurtleTest, LongLinesDrawExactlyTheirPixelsOnTheScreen) {
+  struct Case {
+    int x, y;  // the pen before the commands
+    const char* commands;
+    int pixels;
+  };
+  const Case cases[] = {
+      {-90000, 100, "m90000,100", Screen::kWidth},  // across the whole row
+      {700, -5, "d600", 0},                         // beside the screen
+      {-10, -10, "f30", 21},                        // enters at the corner: (0,0) to (20,20)
+      {20, 20, "h99999", 21},                       // leaves at the corner
+      {5, 470, "d99999", 10},                       // leaves at the bottom
+  };
+  for (const Case& c : cases) {
+    screen.ClearScreen();
+    screen.set_pen(c.x, c.y);
+    RunTurtle(screen, c.commands);
+    EXPECT_EQ(Count(15), c.pixels) << c.commands;
+  }
+}
+
 TEST_F(TurtleTest, FillStopsAtTheBorderColour) {
   // A 9 x 9 outline of colour 10 with a gap-free border; fill its inside.
   RunTurtle(screen, "bm 50,50 c10 r8 d8 l8 u8 bm 54,54 p10,10");
