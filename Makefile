@@ -1,6 +1,6 @@
 # Two commands do all the set-up on a fresh Debian machine:
 #   make play   installs what is missing, builds, and starts the battle program in the game folder
-#   make test   installs what is missing, builds with sanitizers, and runs all tests
+#   make test   installs what is missing, builds with sanitizers, runs all tests, then every fuzz target briefly
 PACKAGES := build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
             libpng-dev zlib1g-dev vgabios xvfb xauth
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
@@ -26,10 +26,12 @@ test: deps
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DTALVANOR_SANITIZE=ON
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 
 # The fuzz targets (clang 14 with libFuzzer), 20 seconds each; run
 # fuzz/run_fuzzers.sh SECONDS for longer runs.
 FUZZ_SECONDS ?= 20
+TEST_FUZZ_SECONDS ?= 10
 fuzz: deps
 	$(MAKE) --no-print-directory deps PACKAGES="clang-14 libclang-rt-14-dev"
 	fuzz/run_fuzzers.sh $(FUZZ_SECONDS)
