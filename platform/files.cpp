@@ -12,14 +12,15 @@
 #include <iterator>
 #include <memory>
 #include <optional>
-#include <set>
 
+#include "platform/dos_names.h"
 #include "platform/number_format.h"
 #include "platform/types.h"
 
 namespace talvanor {
 
 namespace fs = std::filesystem;
+using namespace dos_names;
 
 struct DosFiles::Open {
   enum class Kind { Reading, Writing, Bytes };
@@ -31,14 +32,14 @@ struct DosFiles::Open {
   fs::path temp_path;        // Writing: renamed over `path` on Close
   int fd = -1;               // Bytes
 
-  // A new entry for `name` on a free handle; files to be written must not be
-  // anything but plain files.
   // This entry, when it was opened for `use`; otherwise a wrong use of the handle.
   Open& For(Kind use) {
     if (kind != use) throw DosError("Bad file mode");
     return *this;
   }
 
+  // A new entry for `name` on a free handle; files to be written must not be
+  // anything but plain files.
   static std::unique_ptr<Open> Prepare(const DosFiles& files, Kind kind, std::string_view name, int handle);
 };
 
@@ -48,7 +49,6 @@ constexpr int kMaxHandle = 15;
 constexpr int64_t kMaxOffset = 0x7FFFFFFF;  // the largest DOS file position
 constexpr int kMaxTextLength = 32767;
 constexpr char kEndOfFileMark = 0x1A;       // Ctrl-Z ends a DOS text file
-constexpr std::string_view kForbidden = "\"*+,/:;<=>?[\\]|";
 
 [[noreturn]] void Fail(const char* message) { throw DosError(message); }
 
@@ -60,120 +60,6 @@ constexpr std::string_view kForbidden = "\"*+,/:;<=>?[\\]|";
     case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: Fail("Permission denied");
     default: Fail("Device I/O error");
   }
-}
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](char c) { return Upper(c); });
-  return out;
-}
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](char c) { return Lower(c); });
-  return out;
-}
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
-}
-
-bool DosCharacter(char c) {
-  return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x7F && kForbidden.find(c) == std::string_view::npos;
-}
-
-// NAME.EXT with 1-8 and 0-3 characters DOS allows.
-bool IsShortName(std::string_view name) {
-  const size_t dot = name.find('.');
-  const std::string_view base = name.substr(0, dot);
-  const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
-  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
-  if (dot != std::string_view::npos && ext.empty()) return false;
-  return std::all_of(base.begin(), base.end(), DosCharacter) && std::all_of(ext.begin(), ext.end(), DosCharacter);
-}
-
-// The characters of a long name that can stand in its alias, in capitals.
-std::string AliasPart(std::string_view part, size_t length) {
-  std::string out;
-  for (char c : part) {
-    if (out.size() == length) break;
-    if (c == ' ' || c == '.') continue;
-    out.push_back(DosCharacter(c) ? Upper(c) : '_');
-  }
-  return out;
-}
-
-// DOS wildcard match without regard to case: "*" any run, "?" any one character.
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-  if (pattern == "*.*") pattern = "*";
-  size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
-      ++p, ++n;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      star = p++, resume = n;
-    } else if (star != std::string_view::npos) {
-      p = star + 1, n = ++resume;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
-// The plain files of a directory, sorted; hidden Linux files are not DOS files.
-std::vector<std::string> FileNames(const fs::path& directory) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(directory, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.empty() && name[0] != '.' && entry.is_regular_file(ec)) names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-// The name each file is listed under: its own name in capitals when that is a
-// short name not taken yet, otherwise an alias NAME~k.EXT.
-std::vector<std::pair<std::string, std::string>> ListedNames(const fs::path& directory) {
-  const std::vector<std::string> names = FileNames(directory);
-  std::set<std::string> taken;
-  std::vector<std::pair<std::string, std::string>> listed;  // (listed name, real name)
-  std::vector<std::string> long_names;
-  for (const auto& name : names) {
-    if (IsShortName(name) && taken.insert(Upper(name)).second) {
-      listed.emplace_back(Upper(name), name);
-    } else {
-      long_names.push_back(name);
-    }
-  }
-  for (const auto& name : long_names) {
-    const size_t dot = name.rfind('.');
-    const std::string base = AliasPart(name.substr(0, dot == 0 ? name.size() : dot), 8);
-    const std::string ext = dot == std::string::npos || dot == 0 ? "" : AliasPart(name.substr(dot + 1), 3);
-    for (int k = 1;; ++k) {
-      const std::string tail = std::string("~").append(std::to_string(k));
-      std::string alias = base.substr(0, std::min<size_t>(base.size(), 8 - tail.size())) + tail;
-      if (!ext.empty()) alias += "." + ext;
-      if (taken.insert(alias).second) {
-        listed.emplace_back(alias, name);
-        break;
-      }
-    }
-  }
-  return listed;
-}
-
-std::string TrimName(std::string_view name) {
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return std::string(name);
-}
-
-// Files live in the current directory only.
-bool AcceptableName(std::string_view name) {
-  return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
-         name.find("..") == std::string_view::npos;
 }
 
 bool IsRegularFile(const fs::path& path) {

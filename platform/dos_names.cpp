@@ -1,0 +1,124 @@
+#include "platform/dos_names.h"
+
+#include <algorithm>
+#include <set>
+
+namespace talvanor::dos_names {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kForbidden = "\"*+,/:;<=>?[\\]|";
+
+bool DosCharacter(char c) {
+  return static_cast<unsigned char>(c) > ' ' && static_cast<unsigned char>(c) < 0x7F && kForbidden.find(c) == std::string_view::npos;
+}
+
+// The characters of a long name that can stand in its alias, in capitals.
+std::string AliasPart(std::string_view part, size_t length) {
+  std::string out;
+  for (char c : part) {
+    if (out.size() == length) break;
+    if (c == ' ' || c == '.') continue;
+    out.push_back(DosCharacter(c) ? Upper(c) : '_');
+  }
+  return out;
+}
+
+}  // namespace
+
+char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+std::string Upper(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](char c) { return Upper(c); });
+  return out;
+}
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(), [](char c) { return Lower(c); });
+  return out;
+}
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+}
+
+bool IsShortName(std::string_view name) {
+  const size_t dot = name.find('.');
+  const std::string_view base = name.substr(0, dot);
+  const std::string_view ext = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  if (base.empty() || base.size() > 8 || ext.size() > 3) return false;
+  if (dot != std::string_view::npos && ext.empty()) return false;
+  return std::all_of(base.begin(), base.end(), DosCharacter) && std::all_of(ext.begin(), ext.end(), DosCharacter);
+}
+
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  if (pattern == "*.*") pattern = "*";
+  size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
+      ++p, ++n;
+    } else if (p < pattern.size() && pattern[p] == '*') {
+      star = p++, resume = n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1, n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+std::vector<std::string> FileNames(const fs::path& directory) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(directory, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.empty() && name[0] != '.' && entry.is_regular_file(ec)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::pair<std::string, std::string>> ListedNames(const fs::path& directory) {
+  const std::vector<std::string> names = FileNames(directory);
+  std::set<std::string> taken;
+  std::vector<std::pair<std::string, std::string>> listed;  // (listed name, real name)
+  std::vector<std::string> long_names;
+  for (const auto& name : names) {
+    if (IsShortName(name) && taken.insert(Upper(name)).second) {
+      listed.emplace_back(Upper(name), name);
+    } else {
+      long_names.push_back(name);
+    }
+  }
+  for (const auto& name : long_names) {
+    const size_t dot = name.rfind('.');
+    const std::string base = AliasPart(name.substr(0, dot == 0 ? name.size() : dot), 8);
+    const std::string ext = dot == std::string::npos || dot == 0 ? "" : AliasPart(name.substr(dot + 1), 3);
+    for (int k = 1;; ++k) {
+      const std::string tail = std::string("~").append(std::to_string(k));
+      std::string alias = base.substr(0, std::min<size_t>(base.size(), 8 - tail.size())) + tail;
+      if (!ext.empty()) alias += "." + ext;
+      if (taken.insert(alias).second) {
+        listed.emplace_back(alias, name);
+        break;
+      }
+    }
+  }
+  return listed;
+}
+
+std::string TrimName(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  return std::string(name);
+}
+
+bool AcceptableName(std::string_view name) {
+  return !name.empty() && name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos &&
+         name.find("..") == std::string_view::npos;
+}
+
+}  // namespace talvanor::dos_names
