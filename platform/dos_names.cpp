@@ -111,9 +111,9 @@ std::vector<std::pair<std::string, std::string>> ListedNames(const fs::path& dir
   return listed;
 }
 
-std::string TrimName(std::string_view name) {
+std::string_view TrimName(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return std::string(name);
+  return name;
 }
 
 bool AcceptableName(std::string_view name) {

@@ -27,8 +27,8 @@ std::vector<std::string> FileNames(const std::filesystem::path& directory);
 // is a short name not taken yet, otherwise an alias NAME~k.EXT.
 std::vector<std::pair<std::string, std::string>> ListedNames(const std::filesystem::path& directory);
 
-// A name without its trailing blanks.
-std::string TrimName(std::string_view name);
+// A name without its trailing blanks (the chooser's 12-character entries carry them).
+std::string_view TrimName(std::string_view name);
 // Files live in the current directory only: no separators, no "..".
 bool AcceptableName(std::string_view name);
 

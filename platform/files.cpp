@@ -85,7 +85,7 @@ DosFiles::~DosFiles() {
 }
 
 fs::path DosFiles::Resolve(std::string_view dos_name) const {
-  const std::string name = TrimName(dos_name);
+  const std::string name(TrimName(dos_name));
   if (!AcceptableName(name)) Fail("File not found");
   const std::vector<std::string> names = FileNames(directory_);
   if (std::find(names.begin(), names.end(), name) != names.end()) return directory_ / name;

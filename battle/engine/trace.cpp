@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/dos_names.h"
 #include "platform/number_format.h"
 
 namespace talvanor {
@@ -17,11 +18,6 @@ std::string Compact(float value) {
 }
 
 }  // namespace
-
-std::string_view TrimmedName(std::string_view name) {
-  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  return name;
-}
 
 uint64_t FieldHash(const BattleState& battle) {
   uint64_t hash = 0xcbf29ce484222325ull;
@@ -41,7 +37,7 @@ BattleTrace::BattleTrace(const std::string& path) {
 
 void BattleTrace::Start(std::string_view south, std::string_view north) {
   if (!out_) return;
-  *out_ << "start south " << TrimmedName(south) << " north " << TrimmedName(north) << '\n';
+  *out_ << "start south " << dos_names::TrimName(south) << " north " << dos_names::TrimName(north) << '\n';
 }
 
 void BattleTrace::Click(const BattleState& battle) {

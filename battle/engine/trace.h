@@ -17,9 +17,6 @@ namespace talvanor {
 // 4-byte little-endian IEEE single.
 uint64_t FieldHash(const BattleState& battle);
 
-// An army file name without the trailing blanks the chooser's entries carry.
-std::string_view TrimmedName(std::string_view name);
-
 class BattleTrace {
  public:
   // Appends to `path`; an empty path traces nothing.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battle/armies/army_file.h"
+#include "platform/dos_names.h"
 #include "platform/number_format.h"
 #include "screenkit/lettering.h"
 #include "screenkit/pictures.h"
@@ -61,7 +62,7 @@ void ShowReportScreen(Vostrel& v, Ending ending, std::string_view winner) {
   if (normal && tournament) v.m.Wait(2);
   if (tournament) {
     v.m.files.OpenForWriting("results.dat", kHandle);
-    v.m.files.WriteText(kHandle, TrimmedName(winner));
+    v.m.files.WriteText(kHandle, dos_names::TrimName(winner));
     v.m.files.Close(kHandle);
     v.m.EndProgram(0);
   }

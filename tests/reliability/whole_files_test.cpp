@@ -134,7 +134,9 @@ TEST(RecordUpdateTest, ChangesOnlyTheRecordInPlace) {
       EXPECT_EQ(after.size(), bytes.size());
       EXPECT_EQ(record, 4.0f);
       for (size_t i = 0; i < after.size(); ++i) {
-        if (i < size_t(c.offset) || i >= size_t(c.offset) + 4) ASSERT_EQ(after[i], bytes[i]) << i;
+        if (i < size_t(c.offset) || i >= size_t(c.offset) + 4) {
+          ASSERT_EQ(after[i], bytes[i]) << i;
+        }
       }
     } else {
       // A short file grows to hold the record; what it had stays.
