@@ -6,35 +6,29 @@
 namespace talvanor {
 namespace {
 
-constexpr bool TakesTurn(int code) { return code != 7 && code != 8 && code != 57 && code != 58; }
-
-constexpr std::array<float, 32> kActingCodes = [] {
-  std::array<float, 32> codes{};
-  size_t n = 0;
-  for (int side = 0; side <= 50; side += 50) {
-    for (int kind = 1; kind <= 18; ++kind) {
-      if (TakesTurn(side + kind)) codes[n++] = static_cast<float>(side + kind);
-    }
-  }
-  return codes;
-}();
+// Codes 1-18 and 51-68 take turns, except the mines and barriers; any other
+// value an army file may hold (fractions, NaN, out of range) never acts.
+bool TakesTurn(float code) {
+  if (!(code >= 1 && code <= 68)) return false;
+  const int whole = static_cast<int>(code);
+  if (whole != code || (whole > 18 && whole < 51)) return false;
+  return whole != 7 && whole != 8 && whole != 57 && whole != 58;
+}
 
 }  // namespace
 
+// The codes are tested one by one against the cell as it stands at each test;
+// a turn leaves its start cell as it was or empty, so an unchanged cell matches
+// no later code and the first match is the only turn: one test does the same.
 void DispatchCell(Vostrel& v) {
   BattleState& b = v.battle;
-  FieldCell start = b.current;
-  int x = static_cast<int>(start.x);
-  int y = static_cast<int>(start.y);
+  const FieldCell start = b.current;
+  const float code = b.cell(static_cast<int>(start.x), static_cast<int>(start.y));
   PlotFieldOrigin(v);
-  // Only the first matching test can act: a turn leaves its start cell as it
-  // was or empty, and an unchanged cell matches no later code.
-  for (float code : kActingCodes) {
-    if (b.cell(x, y) != code) continue;
-    b.piece_kind = code;
-    b.current = start;
-    TakeTurn(v);
-  }
+  if (!TakesTurn(code)) return;
+  b.piece_kind = code;
+  b.current = start;
+  TakeTurn(v);
 }
 
 }  // namespace talvanor
