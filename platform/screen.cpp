@@ -55,6 +55,15 @@ void Screen::SetPixel(int x, int y, int colour) {
   ++generation_;
 }
 
+void Screen::SetRun(int y, int x0, int x1, int colour) {
+  x0 = std::max(x0, 0);
+  x1 = std::min(x1, kWidth - 1);
+  if (y < 0 || y >= height() || x0 > x1) return;
+  auto row = pixels_.begin() + ptrdiff_t(y) * kWidth;
+  std::fill(row + x0, row + x1 + 1, static_cast<uint8_t>(std::clamp(colour, 0, 15)));
+  ++generation_;
+}
+
 void Screen::SetScreen(ScreenMode mode) {
   mode_ = mode;
   text_colour_ = 15;

@@ -42,6 +42,8 @@ class Screen {
 
   // Sets one pixel if it lies on the screen (used by the turtle and the fill).
   void SetPixel(int x, int y, int colour);
+  // Sets pixels x0..x1 of row y, both ends included, clipped to the screen.
+  void SetRun(int y, int x0, int x1, int colour);
   bool OnScreen(int x, int y) const { return x >= 0 && x < kWidth && y >= 0 && y < height(); }
 
   // --- the display operations

@@ -107,25 +107,29 @@ void DrawLine(Screen& screen, int x0, int y0, int x1, int y1, int colour) {
 void Fill(Screen& screen, int x, int y, int colour, int border) {
   if (!screen.OnScreen(x, y) || screen.Pixel(x, y) == border) return;
   const int w = Screen::kWidth, h = screen.height();
-  std::vector<bool> done(size_t(w) * h, false);
-  auto open = [&](int px, int py) { return !done[size_t(py) * w + px] && screen.Pixel(px, py) != border; };
+  const uint8_t* pixels = screen.pixels();  // stays valid: the screen never reallocates
+  std::vector<uint8_t> done(size_t(w) * h, 0);
+  auto open = [&](size_t i) { return !done[i] && pixels[i] != border; };
   std::vector<std::pair<int, int>> stack{{x, y}};
   while (!stack.empty()) {
     auto [sx, sy] = stack.back();
     stack.pop_back();
-    if (!open(sx, sy)) continue;
+    const size_t row = size_t(sy) * w;
+    if (!open(row + sx)) continue;
     int left = sx, right = sx;
-    while (left > 0 && open(left - 1, sy)) --left;
-    while (right < w - 1 && open(right + 1, sy)) ++right;
-    for (int px = left; px <= right; ++px) {
-      done[size_t(sy) * w + px] = true;
-      screen.SetPixel(px, sy, colour);
-    }
+    while (left > 0 && open(row + left - 1)) --left;
+    while (right < w - 1 && open(row + right + 1)) ++right;
+    std::fill(done.begin() + row + left, done.begin() + row + right + 1, 1);
+    screen.SetRun(sy, left, right, colour);
     for (int ny : {sy - 1, sy + 1}) {
       if (ny < 0 || ny >= h) continue;
+      // One seed per run of open pixels on the neighbouring row.
+      const size_t next_row = size_t(ny) * w;
+      bool previous_open = false;
       for (int px = left; px <= right; ++px) {
-        // One seed per run of open pixels on the neighbouring row.
-        if (open(px, ny) && (px == left || !open(px - 1, ny))) stack.push_back({px, ny});
+        const bool now_open = open(next_row + px);
+        if (now_open && !previous_open) stack.push_back({px, ny});
+        previous_open = now_open;
       }
     }
   }

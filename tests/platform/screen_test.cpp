@@ -228,6 +228,31 @@ TEST_F(ScreenTest, PutImageRefusesImagesNotWhollyOnTheScreen) {
   EXPECT_THROW(screen.PutImage(At(0, 0), lying, PutAction::Copy), DosError);
 }
 
+TEST_F(ScreenTest, RunsClipToTheScreenAndClampColours) {
+  struct Case {
+    int y, x0, x1, colour;
+    int shown_colour, pixels;  // the pixels that take the shown colour
+  };
+  const Case cases[] = {
+      {10, 5, 9, 3, 3, 5},          // both ends included
+      {10, -20, 2, 4, 4, 3},        // clipped on the left
+      {479, 630, 900, 20, 15, 10},  // clipped on the right, colour clamped
+      {0, 7, 7, -3, 0, 1},          // colour clamped to 0
+      {480, 0, 639, 5, 5, 0},       // below the screen
+      {-1, 0, 639, 6, 6, 0},        // above the screen
+      {10, 9, 5, 7, 7, 0},          // reversed ends: nothing
+  };
+  for (const Case& c : cases) {
+    Screen s;
+    s.SetScreen(ScreenMode::Main);
+    s.DrawBox(At(0, 0), At(639, 479), 9, true);
+    const uint64_t g = s.generation();
+    s.SetRun(c.y, c.x0, c.x1, c.colour);
+    EXPECT_EQ(CountColour(s, 0, 0, 639, 479, c.shown_colour), c.pixels) << "row " << c.y << " from " << c.x0;
+    EXPECT_EQ(s.generation() > g, c.pixels > 0) << "row " << c.y << " from " << c.x0;
+  }
+}
+
 TEST_F(ScreenTest, EveryPixelChangeIsSeen) {
   uint64_t g = screen.generation();
   screen.PrintText("x", false);
