@@ -4,8 +4,8 @@
 #include <functional>
 #include <sstream>
 
+#include "platform/ascii.h"
 #include "platform/external_program.h"
-#include "platform/internal.h"
 #include "platform/machine.h"
 #include "platform/programs.h"
 
@@ -28,7 +28,7 @@ std::string_view Trim(std::string_view text) {
 }
 
 bool EndsWith(std::string_view text, std::string_view end) {
-  return text.size() >= end.size() && LowerAscii(text.substr(text.size() - end.size())) == end;
+  return text.size() >= end.size() && AsciiLower(text.substr(text.size() - end.size())) == end;
 }
 
 // Lines of text on the text screen from the cursor down. At the bottom it
@@ -151,7 +151,7 @@ void TypeFile(Machine& machine, std::string_view name, Output& output) {
 void ListDirectory(Machine& machine, std::string_view args, Output& output) {
   std::string pattern = "*.*";
   for (const std::string& word : SplitWords(args))
-    if (LowerAscii(word) != "/b") pattern = word;
+    if (AsciiLower(word) != "/b") pattern = word;
   for (const std::string& name : machine.files.ListDirectory(pattern)) output.Line(name);
 }
 
@@ -182,7 +182,7 @@ void RunBatch(Machine& machine, std::string_view name, int& batch_runs) {
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   for (const std::string& raw : lines) {
     const std::string_view line = Trim(raw);
-    const std::string lower = LowerAscii(line.substr(0, 5));
+    const std::string lower = AsciiLower(line.substr(0, 5));
     const bool remark = lower.starts_with("rem") && (line.size() == 3 || line[3] == ' ' || line[3] == '\t');
     if (line.empty() || lower == "@echo" || remark) continue;
     RunLine(machine, line, batch_runs);
@@ -197,7 +197,7 @@ void RunLine(Machine& machine, std::string_view line, int& batch_runs) {
   // "| more" pages the output; "> FILE" sends it to a file.
   bool page = false;
   if (const size_t bar = line.find('|'); bar != std::string_view::npos) {
-    if (LowerAscii(Trim(line.substr(bar + 1))) != "more") {
+    if (AsciiLower(Trim(line.substr(bar + 1))) != "more") {
       Say(machine, kBadCommand);
       return;
     }
@@ -217,7 +217,7 @@ void RunLine(Machine& machine, std::string_view line, int& batch_runs) {
   const size_t blank = line.find_first_of(" \t");
   const std::string_view word = line.substr(0, blank);
   const std::string_view args = blank == std::string_view::npos ? "" : Trim(line.substr(blank));
-  const std::string command = LowerAscii(word);
+  const std::string command = AsciiLower(word);
 
   if (command == "rem") return;
   if (command == "cls") {

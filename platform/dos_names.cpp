@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "platform/ascii.h"
+
 namespace talvanor::dos_names {
 
 namespace fs = std::filesystem;
@@ -21,27 +23,15 @@ std::string AliasPart(std::string_view part, size_t length) {
   for (char c : part) {
     if (out.size() == length) break;
     if (c == ' ' || c == '.') continue;
-    out.push_back(DosCharacter(c) ? Upper(c) : '_');
+    out.push_back(DosCharacter(c) ? AsciiUpper(c) : '_');
   }
   return out;
 }
 
 }  // namespace
 
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-std::string Upper(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](char c) { return Upper(c); });
-  return out;
-}
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](char c) { return Lower(c); });
-  return out;
-}
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Upper(x) == Upper(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return AsciiUpper(x) == AsciiUpper(y); });
 }
 
 bool IsShortName(std::string_view name) {
@@ -57,7 +47,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   if (pattern == "*.*") pattern = "*";
   size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
+    if (p < pattern.size() && (pattern[p] == '?' || AsciiUpper(pattern[p]) == AsciiUpper(name[n]))) {
       ++p, ++n;
     } else if (p < pattern.size() && pattern[p] == '*') {
       star = p++, resume = n;
@@ -88,8 +78,8 @@ std::vector<std::pair<std::string, std::string>> ListedNames(const fs::path& dir
   std::vector<std::pair<std::string, std::string>> listed;  // (listed name, real name)
   std::vector<std::string> long_names;
   for (const auto& name : names) {
-    if (IsShortName(name) && taken.insert(Upper(name)).second) {
-      listed.emplace_back(Upper(name), name);
+    if (IsShortName(name) && taken.insert(AsciiUpper(name)).second) {
+      listed.emplace_back(AsciiUpper(name), name);
     } else {
       long_names.push_back(name);
     }

@@ -10,10 +10,6 @@
 
 namespace talvanor::dos_names {
 
-char Upper(char c);
-char Lower(char c);
-std::string Upper(std::string_view s);
-std::string Lower(std::string_view s);
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 
 // NAME.EXT with 1-8 and 0-3 characters DOS allows.

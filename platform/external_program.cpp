@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/internal.h"
+#include "platform/ascii.h"
 #include "platform/machine.h"
 
 extern char** environ;
@@ -28,9 +28,9 @@ bool IsExecutableFile(const fs::path& path) {
 std::optional<fs::path> FindInDirectory(const fs::path& directory, std::string_view name) {
   std::error_code ec;
   if (IsExecutableFile(directory / name)) return directory / name;
-  const std::string wanted = LowerAscii(name);
+  const std::string wanted = AsciiLower(name);
   for (const auto& entry : fs::directory_iterator(directory, ec))
-    if (LowerAscii(entry.path().filename().string()) == wanted && IsExecutableFile(entry.path()))
+    if (AsciiLower(entry.path().filename().string()) == wanted && IsExecutableFile(entry.path()))
       return entry.path();
   return std::nullopt;
 }

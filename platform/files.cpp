@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 
+#include "platform/ascii.h"
 #include "platform/dos_names.h"
 #include "platform/number_format.h"
 #include "platform/types.h"
@@ -93,7 +94,7 @@ fs::path DosFiles::Resolve(std::string_view dos_name) const {
     if (SameIgnoringCase(real, name)) return directory_ / real;
   }
   if (name.find('~') != std::string::npos) {
-    const std::string wanted = Upper(name);
+    const std::string wanted = AsciiUpper(name);
     if (auto it = aliases_.find(wanted); it != aliases_.end() && IsRegularFile(directory_ / it->second)) {
       return directory_ / it->second;
     }
@@ -101,7 +102,7 @@ fs::path DosFiles::Resolve(std::string_view dos_name) const {
       if (alias == wanted) return directory_ / real;
     }
   }
-  return directory_ / Lower(name);
+  return directory_ / AsciiLower(name);
 }
 
 bool DosFiles::Exists(std::string_view name) const {
@@ -114,7 +115,7 @@ std::vector<std::string> DosFiles::ListDirectory(std::string_view pattern) {
   for (const auto& [listed, real] : ListedNames(directory_)) {
     if (!WildcardMatch(pattern, real)) continue;
     out.push_back(listed);
-    if (listed != Upper(real)) aliases_[listed] = real;
+    if (listed != AsciiUpper(real)) aliases_[listed] = real;
   }
   std::sort(out.begin(), out.end());
   return out;

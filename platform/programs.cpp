@@ -2,8 +2,8 @@
 
 #include <iostream>
 
+#include "platform/ascii.h"
 #include "platform/external_program.h"
-#include "platform/internal.h"
 #include "platform/machine.h"
 
 namespace talvanor {
@@ -15,10 +15,7 @@ std::string ProgramKey(std::string_view name) {
     name.remove_prefix(slash + 1);
   if (const size_t dot = name.find_last_of('.'); dot != std::string_view::npos && dot > 0)
     name = name.substr(0, dot);
-  std::string key(name);
-  for (char& c : key)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return key;
+  return AsciiUpper(name);
 }
 
 }  // namespace
@@ -37,7 +34,7 @@ std::string MakeCommandTail(std::string_view raw) {
   while (start < raw.size() && (raw[start] == ' ' || raw[start] == '\t')) ++start;
   std::string tail;
   for (size_t i = start; i < raw.size() && raw[i] != '\r' && raw[i] != '\0'; ++i)
-    tail += (raw[i] >= 'a' && raw[i] <= 'z') ? static_cast<char>(raw[i] - 'a' + 'A') : raw[i];
+    tail += AsciiUpper(raw[i]);
   return tail;
 }
 
@@ -53,7 +50,7 @@ int RunProgramChain(Machine& machine, std::string name, std::string tail) {
       return SpawnAndWait(machine, *program, SplitWords(tail));
     }
     machine.set_command_tail(tail);
-    machine.set_program_name(LowerAscii(ProgramKey(name)));
+    machine.set_program_name(AsciiLower(ProgramKey(name)));
     machine.backend().SetTitle("Talvanor - " + machine.program_name());
     try {
       (*main)(machine);

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/ascii.h"
 #include "platform/types.h"
 
 namespace talvanor {
@@ -26,8 +27,7 @@ class TurtleReader {
   }
   char NextCommand() {
     SkipBlanks();
-    const char c = text_[pos_++];
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return AsciiUpper(text_[pos_++]);
   }
   bool NextIs(char c) {
     SkipBlanks();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "platform/ascii.h"
 #include "platform/number_format.h"
 #include "platform/turtle.h"
 
@@ -80,7 +81,7 @@ void DrawText(Machine& m, float& x, float y, float letter_colour, float box_colo
   const std::string letter = FormatNumber(letter_colour);
   RunTurtle(s, "s4");
   for (char raw : text) {
-    const char c = (raw >= 'a' && raw <= 'z') ? static_cast<char>(raw - 'a' + 'A') : raw;
+    const char c = AsciiUpper(raw);
     RunTurtle(s, MoveTo(x, y));
     RunTurtle(s, "c" + box);
     // A frame one pixel around the 6 x 11 glyph cell, filled: the cell's solid box.

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/ascii.h"
 #include "platform/machine.h"
 #include "tournament/progress_bar.h"
 
@@ -30,7 +31,7 @@ float WarlistSize(Machine& machine) {
 }
 
 bool IsKey(const std::string& key, char capital) {
-  return key.size() == 1 && (key[0] == capital || key[0] == capital - 'A' + 'a');
+  return key.size() == 1 && AsciiUpper(key[0]) == capital;
 }
 
 // Q or q hands the machine back to the battle program, which shows its menu.

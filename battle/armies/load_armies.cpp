@@ -4,6 +4,7 @@
 
 #include "battle/armies/army_file.h"
 #include "battle/engine/field_drawing.h"
+#include "platform/ascii.h"
 #include "screenkit/lettering.h"
 
 namespace talvanor {
@@ -55,13 +56,6 @@ void DrawSouthCell(Vostrel& v, int x, int y, float code) {
   if (InRange(code, 51, 68)) PutPieceAtCell(v, x, y, code);
 }
 
-std::string UpperCase(std::string text) {
-  for (char& ch : text) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return text;
-}
-
 void PrintLabelled(Screen& screen, const char* label, float value) {
   screen.PrintText(label, false);
   screen.PrintNumber(value, true);
@@ -74,12 +68,12 @@ void ShowTextMode(Vostrel& v, const ArmyRecord& north, const ArmyRecord& south) 
   screen.PrintText("", true);
   screen.PrintText("", true);
   screen.PrintText("                             North File:   " + v.north_file, true);
-  screen.PrintText("                             Author:       " + UpperCase(north.author), true);
+  screen.PrintText("                             Author:       " + AsciiUpper(north.author), true);
   PrintLabelled(screen, "                             Wins:        ", north.wins);
   PrintLabelled(screen, "                             Losses:      ", north.losses);
   screen.PrintText("", true);
   screen.PrintText("                             South File:   " + v.south_file, true);
-  screen.PrintText("                             Author:       " + UpperCase(south.author), true);
+  screen.PrintText("                             Author:       " + AsciiUpper(south.author), true);
   PrintLabelled(screen, "                             Wins:        ", south.wins);
   PrintLabelled(screen, "                             Losses:      ", south.losses);
   screen.PlaceCursor(26, 1);

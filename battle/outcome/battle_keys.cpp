@@ -3,6 +3,8 @@
 #include <array>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace talvanor {
 namespace {
 
@@ -65,7 +67,7 @@ void ShowCoverScreen(Vostrel& v) {
 void PollBattleKeys(Vostrel& v) {
   std::string key = v.m.ReadKey();
   if (key.size() != 1) return;  // no key, or an extended key: nothing to do
-  char poll = key[0] >= 'a' && key[0] <= 'z' ? static_cast<char>(key[0] - 'a' + 'A') : key[0];
+  char poll = AsciiUpper(key[0]);
   if (poll == keys::kEsc) {
     v.trace.End("esc", v.battle);
     v.m.EndProgram(0);
