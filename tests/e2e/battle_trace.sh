@@ -20,9 +20,7 @@ real() { ls | grep -ix "$1"; }
 cp "$(real $south)" south.orig
 cp "$(real $north)" north.orig
 
-record() {  # record FILE OFFSET: the single at OFFSET
-  od -An -tf4 -j "$2" -N4 "$(real "$1")" | tr -d ' '
-}
+record() { single "$(real "$1")" "$2"; }  # record ARMY OFFSET
 
 
 first=""
@@ -52,7 +50,7 @@ for run in "0 2" "0 1" "0 0" "2500 0" "2500 2"; do
     esac
     [[ $(tr -d '\r' < results.dat) == "$winner" ]] || fail "results.dat holds '$(cat results.dat)', expected '$winner'"
     if [[ -n $winner ]]; then
-      before_wins=$(od -An -tf4 -j 14017 -N4 "$([[ $winner == "$south" ]] && echo south.orig || echo north.orig)" | tr -d ' ')
+      before_wins=$(single "$([[ $winner == "$south" ]] && echo south.orig || echo north.orig)" 14017)
       after_wins=$(record "$winner" 14017)
       awk -v a="$after_wins" -v b="$before_wins" 'BEGIN { exit !(a == b + 1) }' || fail "wins $before_wins -> $after_wins"
     fi

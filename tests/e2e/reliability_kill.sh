@@ -12,7 +12,7 @@ game=${1:?game folder}
 iterations=${3:-${TALVANOR_KILL_ITERATIONS:-4}}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*"; exit 1; }
+source "$(dirname "${BASH_SOURCE[0]}")/lib/game_copy.bash"  # fail, single
 export TALVANOR_VIDEO=none TALVANOR_AUDIO=none TALVANOR_FAST=1
 
 # A fresh copy of the game folder with a fresh, finished tournament state.
@@ -30,8 +30,6 @@ fresh() {
   for a in $armies; do [[ $(stat -c %s "$a") -ge 14221 ]] || fail "$a is short to begin with"; done
 }
 
-# The single at byte OFFSET of FILE, as a number.
-single() { od -An -t f4 -j "$2" -N 4 "$1" | tr -d ' '; }
 # Sum of the wins (14017) or the losses (14217) of all army files.
 record_sum() { local sum=0 v; for a in $armies; do v=$(single "$a" "$1"); sum=$(awk -v s="$sum" -v v="$v" 'BEGIN {print s + v}'); done; echo "$sum"; }
 

@@ -1,5 +1,5 @@
 # Shared by the end-to-end scripts: a scratch copy of the game folder to run
-# the real programs in, and a reader for army records.
+# the real programs in, and readers for army records.
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -11,8 +11,8 @@ enter_game_copy() {
   cd "$work"
 }
 
+# The single at byte OFFSET of FILE, as a number: single FILE OFFSET.
+single() { od -An -tf4 -j "$2" -N4 "$1" | tr -d ' '; }
+
 # Battles recorded in an army file: wins + losses (singles at bytes 14017 and 14217).
-games() {
-  echo $(( $(od -An -tf4 -j14017 -N4 "$1" | awk '{print int($1)}') + \
-           $(od -An -tf4 -j14217 -N4 "$1" | awk '{print int($1)}') ))
-}
+games() { awk -v w="$(single "$1" 14017)" -v l="$(single "$1" 14217)" 'BEGIN {print int(w) + int(l)}'; }
