@@ -143,5 +143,18 @@ TEST_F(CommandTest, ShellWordsInANameRunNothing) {
   EXPECT_TRUE(log_.empty());
 }
 
+// A machine built without external programs (as the fuzz targets are) never
+// starts an executable file, even one named exactly.
+TEST_F(CommandTest, NoExecutableStartsWhenExternalProgramsAreOff) {
+  WriteScript("mark.sh", "echo ran > ran.txt\n");
+  MachineOptions options;
+  options.external_programs = false;
+  Machine::ForTest(dir_.path(), options)->RunCommand("mark.sh");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "ran.txt"));
+
+  Run("mark.sh");
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "ran.txt"));
+}
+
 }  // namespace
 }  // namespace talvanor

@@ -147,22 +147,5 @@ TEST(RecordUpdateTest, ChangesOnlyTheRecordInPlace) {
   }
 }
 
-// The command interpreter of a machine built without external programs never
-// starts an executable file, even one named exactly.
-TEST(CommandInterpreterTest, StartsNoExecutableWhenExternalProgramsAreOff) {
-  testing::ScratchDir dir;
-  dir.Write("mark.sh", "#!/bin/sh\necho ran > ran.txt\n");
-  fs::permissions(dir.path() / "mark.sh", fs::perms::owner_all);
-  MachineOptions options;
-  options.external_programs = false;
-  auto machine = Machine::ForTest(dir.path(), options);
-  machine->RunCommand("mark.sh");
-  EXPECT_FALSE(fs::exists(dir.path() / "ran.txt"));
-
-  auto spawning = Machine::ForTest(dir.path());
-  spawning->RunCommand("mark.sh");
-  EXPECT_TRUE(fs::exists(dir.path() / "ran.txt"));
-}
-
 }  // namespace
 }  // namespace talvanor
