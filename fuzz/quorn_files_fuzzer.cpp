@@ -3,7 +3,7 @@
 // the input chooses the command it is run with, as trun.bat and the runner
 // start it.
 #include "fuzz/fuzz_support.h"
-#include "tools/quorn/quorn.h"
+#include "tournament/quorn/quorn.h"
 
 using namespace talvanor;
 

@@ -9,10 +9,10 @@
 #include "platform/machine.h"
 #include "platform/programs.h"
 #include "battle/shell/vostrel.h"
-#include "tools/design/design_main.h"
-#include "tools/doc/doc_main.h"
+#include "designer/design_main.h"
+#include "guide/doc_main.h"
 #include "tools/platform_demo/platform_demo.h"
-#include "tools/quorn/quorn.h"
+#include "tournament/quorn/quorn.h"
 #include "tournament/drelmoot.h"
 
 namespace talvanor {

@@ -7,8 +7,8 @@
 
 #include "platform/programs.h"
 #include "tests/support/test_support.h"
-#include "tools/quorn/quorn.h"
-#include "tools/quorn/tournament.h"
+#include "tournament/quorn/quorn.h"
+#include "tournament/quorn/tournament.h"
 
 namespace talvanor {
 namespace {

@@ -16,10 +16,10 @@
 #include "battle/shell/vostrel.h"
 #include "platform/programs.h"
 #include "tests/support/test_support.h"
-#include "tools/quorn/phase_files.h"
-#include "tools/quorn/quorn.h"
-#include "tools/quorn/settings.h"
-#include "tools/quorn/standings.h"
+#include "tournament/quorn/phase_files.h"
+#include "tournament/quorn/quorn.h"
+#include "tournament/quorn/settings.h"
+#include "tournament/quorn/standings.h"
 
 namespace talvanor {
 namespace {

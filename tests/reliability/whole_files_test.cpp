@@ -15,9 +15,9 @@
 #include "battle/outcome/reports.h"
 #include "platform/programs.h"
 #include "tests/support/test_support.h"
-#include "tools/design/army_storage.h"
-#include "tools/quorn/phase_files.h"
-#include "tools/quorn/settings.h"
+#include "designer/army_storage.h"
+#include "tournament/quorn/phase_files.h"
+#include "tournament/quorn/settings.h"
 
 namespace talvanor {
 namespace {

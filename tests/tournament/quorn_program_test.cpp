@@ -1,13 +1,13 @@
 // quorn driven through the command interpreter as the runner drives it, with a
 // stand-in battle program that decides each battle by a fixed rule.
-#include "tools/quorn/quorn.h"
+#include "tournament/quorn/quorn.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/support/test_support.h"
 #include "tests/tournament/text_cells.h"
-#include "tools/quorn/phase_files.h"
-#include "tools/quorn/standings.h"
+#include "tournament/quorn/phase_files.h"
+#include "tournament/quorn/standings.h"
 
 namespace talvanor {
 namespace {

@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 
-#include "tools/quorn/standings.h"
-#include "tools/quorn/tournament.h"
+#include "tournament/quorn/standings.h"
+#include "tournament/quorn/tournament.h"
 
 namespace talvanor::quorn {
 namespace {

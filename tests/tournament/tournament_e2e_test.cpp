@@ -6,9 +6,9 @@
 #include <map>
 
 #include "tests/battle/battle_fixture.h"
-#include "tools/quorn/phase_files.h"
-#include "tools/quorn/quorn.h"
-#include "tools/quorn/standings.h"
+#include "tournament/quorn/phase_files.h"
+#include "tournament/quorn/quorn.h"
+#include "tournament/quorn/standings.h"
 
 namespace talvanor::testing {
 namespace {

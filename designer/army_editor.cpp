@@ -1,0 +1,159 @@
+#include "designer/army_editor.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+
+#include "platform/types.h"
+#include "designer/army_editing.h"
+#include "designer/army_storage.h"
+#include "designer/key_names.h"
+
+namespace talvanor {
+namespace {
+
+constexpr size_t kNameLength = 8;  // the part of an 8.3 name before ".WAR"
+
+std::string TrimRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+std::string Capitals(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string StemOf(const std::string& file_name) { return file_name.substr(0, file_name.find('.')); }
+
+}  // namespace
+
+std::string KeyPieceWarning(const ArmyFile& army) {
+  const int keys = CountArmy(army).key_pieces();
+  if (keys == 1) return "";
+  if (keys == 0) return "WARNING - NO KEY PIECE";
+  return "WARNING - " + std::to_string(keys) + " KEY PIECES";
+}
+
+ArmyEditor::ArmyEditor(ArmyFile army, std::string file_name)
+    : army_(std::move(army)), file_name_(std::move(file_name)) {}
+
+ArmyEditor::Outcome ArmyEditor::HandleKey(const std::string& key, const DosFiles& files) {
+  Outcome outcome = Outcome::Stay;
+  switch (mode_) {
+    case Mode::Edit:
+      message_.clear();
+      HandleEditKey(key, outcome);
+      break;
+    case Mode::TypeAuthor:
+    case Mode::TypeName:
+      HandleTyping(key, files);
+      break;
+    case Mode::ConfirmReplace:
+      mode_ = Mode::Edit;
+      if (KeyLetter(key) == 'Y') {
+        Save(replace_name_, files);
+      } else {
+        Say("NOT SAVED", false);
+      }
+      break;
+    case Mode::ConfirmLeave:
+      mode_ = Mode::Edit;
+      message_.clear();
+      if (IsCharKey(key, keys::kEsc)) outcome = Outcome::Leave;
+      break;
+  }
+  return outcome;
+}
+
+void ArmyEditor::HandleEditKey(const std::string& key, Outcome& outcome) {
+  if (IsExtendedKey(key, keys::kScanUp)) row_ = std::max(row_ - 1, 1);
+  if (IsExtendedKey(key, keys::kScanDown)) row_ = std::min(row_ + 1, kArmyRows);
+  if (IsExtendedKey(key, keys::kScanLeft)) column_ = std::max(column_ - 1, 1);
+  if (IsExtendedKey(key, keys::kScanRight)) column_ = std::min(column_ + 1, kArmyColumns);
+  if (IsExtendedKey(key, keys::kScanHome)) column_ = 1;
+  if (IsExtendedKey(key, keys::kScanEnd)) column_ = kArmyColumns;
+  if (IsExtendedKey(key, keys::kScanPageUp) || IsCharKey(key, '-')) kind_ = kind_ == 1 ? kPieceKinds : kind_ - 1;
+  if (IsExtendedKey(key, keys::kScanPageDown) || IsCharKey(key, '+')) kind_ = kind_ % kPieceKinds + 1;
+
+  const bool place = IsCharKey(key, ' ') || IsExtendedKey(key, keys::kScanInsert);
+  const bool erase = IsExtendedKey(key, keys::kScanDelete) || IsCharKey(key, '\b');
+  const char letter = KeyLetter(key);
+  if (place || erase) {
+    PlaceKind(army_, row_, column_, place ? kind_ : 0);
+    changed_ = true;
+  } else if (letter == 'F' || letter == 'C') {
+    FillRow(army_, row_, letter == 'F' ? kind_ : 0);
+    changed_ = true;
+  } else if (letter == 'M') {
+    MirrorArmy(army_);
+    changed_ = true;
+  } else if (letter == 'A') {
+    entry_ = TextEntry(TrimRight(army_.author), kAuthorLength, TextEntry::Kind::Text);
+    mode_ = Mode::TypeAuthor;
+  } else if (letter == 'S') {
+    entry_ = TextEntry(StemOf(file_name_), kNameLength, TextEntry::Kind::FileName);
+    mode_ = Mode::TypeName;
+  } else if (IsCharKey(key, keys::kEsc)) {
+    if (!changed_) {
+      outcome = Outcome::Leave;
+    } else {
+      mode_ = Mode::ConfirmLeave;
+      Say("THE ARMY HAS UNSAVED CHANGES - ESC AGAIN LEAVES WITHOUT SAVING", true);
+    }
+  }
+}
+
+void ArmyEditor::HandleTyping(const std::string& key, const DosFiles& files) {
+  const TextEntry::Result result = entry_.HandleKey(key);
+  if (result == TextEntry::Result::Typing) return;
+  const Mode was = mode_;
+  mode_ = Mode::Edit;
+  message_.clear();
+  if (result == TextEntry::Result::Cancelled) return;
+  if (was == Mode::TypeAuthor) {
+    army_.author = entry_.text();
+    army_.author.resize(kAuthorLength, ' ');
+    changed_ = true;
+  } else if (entry_.text().empty()) {
+    Say("NOT SAVED - NO NAME GIVEN", true);
+  } else {
+    AskToSave(entry_.text() + ".WAR", files);
+  }
+}
+
+void ArmyEditor::AskToSave(const std::string& name, const DosFiles& files) {
+  // Another army's file is only replaced when the player says so.
+  if (name != Capitals(file_name_) && files.Exists(name)) {
+    replace_name_ = name;
+    mode_ = Mode::ConfirmReplace;
+    Say(name + " HOLDS ANOTHER ARMY - REPLACE IT  Y OR N", true);
+    return;
+  }
+  Save(name, files);
+}
+
+void ArmyEditor::Save(const std::string& name, const DosFiles& files) {
+  if (const auto error = SaveArmyFile(files, name, army_)) {
+    Say("NOT SAVED - " + Capitals(*error), true);
+    return;
+  }
+  army_.raw = army_.ToBytes();  // what the file now holds
+  file_name_ = name;
+  changed_ = false;
+  const std::string warning = KeyPieceWarning(army_);
+  Say("SAVED " + name + (warning.empty() ? "" : "   " + warning), !warning.empty());
+}
+
+std::string ArmyEditor::Prompt() const {
+  switch (mode_) {
+    case Mode::TypeAuthor:
+      return "AUTHOR " + entry_.text() + "_   ENTER ACCEPTS   ESC CANCELS";
+    case Mode::TypeName:
+      return "SAVE AS " + entry_.text() + "_.WAR   ENTER SAVES   ESC CANCELS";
+    default:
+      return message_;
+  }
+}
+
+}  // namespace talvanor

@@ -1,0 +1,118 @@
+// How the editing screen looks. The half-field uses the battle's cells: 10 x
+// 10 pixels, light green when empty, a piece's sprite otherwise.
+#include <cstdio>
+#include <span>
+#include <string>
+
+#include "platform/number_format.h"
+#include "screenkit/lettering.h"
+#include "designer/army_editing.h"
+#include "designer/army_editor.h"
+
+namespace talvanor {
+namespace {
+
+constexpr int kFieldX = 20;  // top-left pixel of army row 1, column 1
+constexpr int kFieldY = 55;
+constexpr int kCell = 10;
+constexpr float kPaletteX = 430;
+constexpr float kPaletteY = 56;
+constexpr float kPalettePitch = 14;
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  while (!text.empty() && text.front() == ' ') text.erase(text.begin());
+  return text;
+}
+
+std::string NumberText(float value) { return Trimmed(FormatNumber(value)); }
+
+// Without sprite files each kind gets a colour of its own.
+int StandInColour(int kind) { return kind % 15 + 1; }
+
+void DrawCell(Machine& m, const Sprites* sprites, int x, int y, float code) {
+  const int kind = KindInCell(code);
+  if (code == 0) {
+    m.screen.DrawBox(At(x, y), Step(kCell - 1, kCell - 1), 10, true);
+  } else if (kind == 0) {
+    m.screen.DrawBox(At(x, y), Step(kCell - 1, kCell - 1), 4, true);  // a code no kind has
+  } else if (sprites != nullptr) {
+    m.screen.PutImage(At(x, y), *sprites->Piece(code), PutAction::Copy);
+  } else {
+    m.screen.DrawBox(At(x, y), Step(kCell - 1, kCell - 1), StandInColour(kind), true);
+  }
+}
+
+std::string PaletteLine(int kind, int count) {
+  const PieceKind& k = KindOf(kind);
+  const std::string range = k.range > 0 ? std::to_string(k.range) : "-";
+  const std::string value = kind == kKeyPieceKind ? "KEY" : std::to_string(k.value);
+  char line[40];
+  std::snprintf(line, sizeof line, "%-10s %3s %3s %3d", std::string(k.name).c_str(), range.c_str(), value.c_str(),
+                count);
+  return line;
+}
+
+}  // namespace
+
+void ArmyEditor::Draw(Machine& m, const Sprites* sprites) const {
+  m.screen.ClearScreen();
+  float x = 10;
+  DrawText(m, x, 5, 14, 1, " TALVANOR ARMY DESIGNER ", 0);
+  x += 24;
+  DrawText(m, x, 5, 15, 0, "FILE " + (file_name_.empty() ? std::string("NEW ARMY") : file_name_), 0);
+  if (changed_) DrawText(m, x, 5, 12, 0, "  CHANGED", 0);
+  DrawTextAt(m, 10, 22, 15, 0, "AUTHOR " + Trimmed(army_.author), 0);
+
+  // The half-field, home row at the top.
+  DrawTextAt(m, kFieldX, 40, 7, 0, "HOME ROW", 0);
+  m.screen.DrawBox(At(kFieldX - 1, kFieldY - 1), Step(kArmyColumns * kCell + 1, kArmyRows * kCell + 1), 7, false);
+  for (int row = 1; row <= kArmyRows; ++row) {
+    for (int column = 1; column <= kArmyColumns; ++column) {
+      DrawCell(m, sprites, kFieldX + kCell * (column - 1), kFieldY + kCell * (row - 1), army_.cell(row, column));
+    }
+  }
+  const int cx = kFieldX + kCell * (column_ - 1);
+  const int cy = kFieldY + kCell * (row_ - 1);
+  // A white frame in a black ring stands out on green and on every sprite.
+  m.screen.DrawBox(At(cx - 1, cy - 1), Step(kCell + 1, kCell + 1), 0, false);
+  m.screen.DrawBox(At(cx, cy), Step(kCell - 1, kCell - 1), 15, false);
+  const int under_cursor = KindInCell(army_.cell(row_, column_));
+  DrawTextAt(m, kFieldX, 262, 7, 0,
+             "FRONT ROW   ROW " + std::to_string(row_) + " COLUMN " + std::to_string(column_) + "   " +
+                 (under_cursor != 0 ? std::string(KindOf(under_cursor).name) : std::string("EMPTY")),
+             0);
+
+  // The palette: every kind with its sprite, range, value and how many the army has.
+  const ArmyStatistics stats = CountArmy(army_);
+  DrawTextAt(m, kPaletteX + 26, 40, 7, 0, "KIND       RNG VAL NUM", 0);
+  for (int kind = 1; kind <= kPieceKinds; ++kind) {
+    const float y = kPaletteY + kPalettePitch * static_cast<float>(kind - 1);
+    const bool chosen = kind == kind_;
+    DrawTextAt(m, kPaletteX, y, 14, 0, chosen ? "#" : " ", 0);
+    DrawCell(m, sprites, static_cast<int>(kPaletteX) + 12, static_cast<int>(y) + 1, static_cast<float>(kind));
+    DrawTextAt(m, kPaletteX + 26, y, chosen ? 0 : 15, chosen ? 14 : 0, PaletteLine(kind, stats.per_kind[kind]), 0);
+  }
+
+  // Statistics and the key piece check.
+  DrawTextAt(m, kFieldX, 300, 15, 0,
+             "PIECES " + std::to_string(stats.pieces) + "   TOTAL VALUE " + std::to_string(stats.total_value), 0);
+  DrawTextAt(m, kFieldX, 318, 15, 0,
+             "RECORD   WON " + NumberText(army_.wins) + "   LOST " + NumberText(army_.losses), 0);
+  const std::string warning = KeyPieceWarning(army_);
+  if (warning.empty()) {
+    DrawTextAt(m, kFieldX, 336, 10, 0, "ONE KEY PIECE", 0);
+  } else {
+    DrawTextAt(m, kFieldX, 336, 14, 4, warning, 0);
+  }
+
+  const std::string line = Prompt();
+  if (!line.empty()) {
+    const bool typing = mode_ == Mode::TypeAuthor || mode_ == Mode::TypeName;
+    DrawTextAt(m, kFieldX, 380, typing ? 15 : 14, typing ? 1 : (warning_ ? 4 : 2), line, 0);
+  }
+  DrawTextAt(m, 10, 430, 11, 0, "ARROWS MOVE   HOME END ROW ENDS   PGUP PGDN KIND   SPACE PLACE   DEL ERASE", 0);
+  DrawTextAt(m, 10, 448, 11, 0, "F FILL ROW   C CLEAR ROW   M MIRROR   A AUTHOR   S SAVE   ESC ARMY LIST", 0);
+}
+
+}  // namespace talvanor

@@ -1,0 +1,60 @@
+#include "designer/army_list.h"
+
+#include <algorithm>
+
+#include "platform/types.h"
+#include "screenkit/lettering.h"
+#include "designer/key_names.h"
+
+namespace talvanor {
+
+ArmyList::ArmyList(std::vector<std::string> names) : names_(std::move(names)) {}
+
+void ArmyList::MoveTo(int entry) { selected_ = std::clamp(entry, 0, entries() - 1); }
+
+void ArmyList::Select(const std::string& name) {
+  const auto it = std::find(names_.begin(), names_.end(), name);
+  if (it != names_.end()) selected_ = static_cast<int>(it - names_.begin()) + 1;
+}
+
+ArmyList::Choice ArmyList::HandleKey(const std::string& key) {
+  message_.clear();
+  if (IsCharKey(key, keys::kEsc)) return Choice::Leave;
+  if (IsCharKey(key, keys::kEnter)) return selected_ == 0 ? Choice::NewArmy : Choice::Open;
+  if (IsExtendedKey(key, keys::kScanUp)) MoveTo(selected_ - 1);
+  if (IsExtendedKey(key, keys::kScanDown)) MoveTo(selected_ + 1);
+  if (IsExtendedKey(key, keys::kScanLeft)) MoveTo(selected_ - kRowsPerColumn);
+  if (IsExtendedKey(key, keys::kScanRight)) MoveTo(selected_ + kRowsPerColumn);
+  if (IsExtendedKey(key, keys::kScanPageUp)) MoveTo(selected_ - kPerPage);
+  if (IsExtendedKey(key, keys::kScanPageDown)) MoveTo(selected_ + kPerPage);
+  if (IsExtendedKey(key, keys::kScanHome)) MoveTo(0);
+  if (IsExtendedKey(key, keys::kScanEnd)) MoveTo(entries() - 1);
+  return Choice::None;
+}
+
+void ArmyList::Draw(Machine& m) const {
+  m.screen.ClearScreen();
+  std::string header = " ARMY DESIGNER      CHOOSE AN ARMY TO EDIT OR START A NEW ONE";
+  header.resize(80, ' ');
+  DrawTextAt(m, 1, 1, 14, 4, header, 0);
+
+  const int first = selected_ / kPerPage * kPerPage;
+  for (int slot = 0; slot < kPerPage && first + slot < entries(); ++slot) {
+    const int entry = first + slot;
+    std::string label = entry == 0 ? "NEW ARMY" : names_[entry - 1];
+    label.resize(12, ' ');
+    const float x = 10.0f + 130.0f * static_cast<float>(slot / kRowsPerColumn);
+    const float y = 30.0f + 15.0f * static_cast<float>(slot % kRowsPerColumn);
+    DrawTextAt(m, x, y, entry == 0 ? 14 : 15, entry == selected_ ? 4 : 0, label, 0);
+  }
+
+  const int pages = (entries() + kPerPage - 1) / kPerPage;
+  DrawTextAt(m, 10, 390, 7, 0,
+             std::to_string(names_.size()) + " ARMY FILES   PAGE " + std::to_string(first / kPerPage + 1) + " OF " +
+                 std::to_string(pages),
+             0);
+  if (!message_.empty()) DrawTextAt(m, 10, 415, 14, 4, message_, 0);
+  DrawTextAt(m, 10, 450, 11, 0, "ARROWS MOVE   PGUP PGDN PAGE   ENTER OPEN   ESC BACK TO THE BATTLE PROGRAM", 0);
+}
+
+}  // namespace talvanor

@@ -1,0 +1,35 @@
+#include "designer/text_entry.h"
+
+#include <cctype>
+#include <utility>
+#include <string_view>
+
+#include "platform/types.h"
+
+namespace talvanor {
+
+TextEntry::TextEntry(std::string text, size_t max_length, Kind kind)
+    : text_(std::move(text)), max_length_(max_length), kind_(kind) {
+  if (text_.size() > max_length_) text_.resize(max_length_);
+}
+
+bool TextEntry::Accepts(char c) const {
+  const auto u = static_cast<unsigned char>(c);
+  if (kind_ == Kind::Text) return u >= 32 && u < 127;
+  return std::isalnum(u) || std::string_view("_-~").find(c) != std::string_view::npos;
+}
+
+TextEntry::Result TextEntry::HandleKey(const std::string& key) {
+  if (key.size() != 1) return Result::Typing;  // extended keys do nothing here
+  const char c = key[0];
+  if (c == keys::kEnter) return Result::Done;
+  if (c == keys::kEsc) return Result::Cancelled;
+  if (c == '\b') {
+    if (!text_.empty()) text_.pop_back();
+  } else if (Accepts(c) && text_.size() < max_length_) {
+    text_ += kind_ == Kind::FileName ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+  }
+  return Result::Typing;
+}
+
+}  // namespace talvanor

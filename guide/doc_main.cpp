@@ -1,0 +1,56 @@
+#include "guide/doc_main.h"
+
+#include <string>
+#include <utility>
+
+#include "guide/doc_viewer.h"
+#include "guide/manual.h"
+
+namespace talvanor {
+namespace {
+
+std::string NextKey(Machine& m) {
+  for (;;) {
+    std::string key = m.ReadKey();
+    if (!key.empty()) return key;
+    m.Wait(0);
+  }
+}
+
+void ShowMissingManual(Machine& m, const std::filesystem::path& folder) {
+  Screen& screen = m.screen;
+  screen.ClearScreen();
+  screen.SetTextColour(12);
+  screen.PlaceCursor(2, 3);
+  screen.PrintText("The player's guide cannot be shown: its pages were not found.", false);
+  screen.SetTextColour(7);
+  screen.PlaceCursor(4, 3);
+  screen.PrintText("The pages are text files (*.txt) in the folder", false);
+  screen.PlaceCursor(5, 3);
+  screen.PrintText(folder.string().substr(0, 76), false);
+  screen.PlaceCursor(6, 3);
+  screen.PrintText("beside the game's programs.", false);
+  screen.SetTextColour(11);
+  screen.PlaceCursor(8, 3);
+  screen.PrintText("Press any key to go back.", false);
+  NextKey(m);
+}
+
+}  // namespace
+
+void DocMain(Machine& m) {
+  m.screen.SetScreen(ScreenMode::Main);
+  const std::filesystem::path folder = m.files.directory() / "manual";
+  auto manual = LoadManual(folder, DocViewer::kColumns);
+  if (!manual) {
+    ShowMissingManual(m, folder);
+    return;
+  }
+  DocViewer viewer(std::move(*manual));
+  for (;;) {
+    viewer.Draw(m.screen);
+    if (viewer.HandleKey(NextKey(m)) == DocViewer::Outcome::Leave) return;
+  }
+}
+
+}  // namespace talvanor

@@ -1,0 +1,62 @@
+#include "guide/manual.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+namespace talvanor {
+
+int Manual::ChapterOf(int line) const {
+  const auto after = std::upper_bound(chapter_starts.begin(), chapter_starts.end(), line);
+  return std::max(0, static_cast<int>(after - chapter_starts.begin()) - 1);
+}
+
+std::vector<std::string> WrapLine(std::string_view line, size_t width) {
+  std::string text;
+  for (char c : line) {
+    if (c == '\t') {
+      text.append(8 - text.size() % 8, ' ');
+    } else if (c != '\r') {
+      text += c;
+    }
+  }
+  std::vector<std::string> pieces;
+  while (text.size() > width) {
+    size_t cut = text.rfind(' ', width);
+    if (cut == std::string::npos || cut == 0) cut = width;
+    pieces.push_back(text.substr(0, cut));
+    const size_t next = text.find_first_not_of(' ', cut);
+    text.erase(0, next == std::string::npos ? text.size() : next);
+  }
+  pieces.push_back(text);
+  return pieces;
+}
+
+std::optional<Manual> LoadManual(const std::filesystem::path& folder, size_t width) {
+  std::error_code error;
+  std::vector<std::filesystem::path> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (entry.is_regular_file() && entry.path().extension() == ".txt") pages.push_back(entry.path());
+  }
+  if (error || pages.empty()) return std::nullopt;
+  std::sort(pages.begin(), pages.end());
+
+  Manual manual;
+  for (const auto& page : pages) {
+    std::ifstream in(page);
+    manual.chapter_starts.push_back(static_cast<int>(manual.lines.size()));
+    std::string line;
+    bool first = true;
+    while (std::getline(in, line)) {
+      if (first) manual.titles.push_back(WrapLine(line, width).front());
+      first = false;
+      for (auto& piece : WrapLine(line, width)) manual.lines.push_back(std::move(piece));
+    }
+    if (first) manual.titles.push_back(page.stem().string());
+    // A blank line keeps a page apart from the next one.
+    if (manual.lines.empty() || !manual.lines.back().empty()) manual.lines.emplace_back();
+  }
+  return manual;
+}
+
+}  // namespace talvanor

@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+#include "tests/support/press_keys.h"
+#include "designer/piece_kinds.h"
+#include "guide/doc_main.h"
+#include "guide/doc_viewer.h"
+#include "guide/manual.h"
+
+namespace talvanor {
+namespace {
+
+using testing::PressKeys;
+using testing::ScratchDir;
+
+struct WrapCase {
+  const char* name;
+  const char* line;
+  std::vector<std::string> pieces;
+};
+
+class WrapLineTest : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapLineTest, FitsTheWidth) { EXPECT_EQ(WrapLine(GetParam().line, 10), GetParam().pieces); }
+
+INSTANTIATE_TEST_SUITE_P(Manual, WrapLineTest,
+                         ::testing::Values(WrapCase{"Short", "a short", {"a short"}},
+                                           WrapCase{"Empty", "", {""}},
+                                           WrapCase{"AtBlanks", "one two three four", {"one two", "three four"}},
+                                           WrapCase{"LongWordCut", "abcdefghijklmno", {"abcdefghij", "klmno"}},
+                                           WrapCase{"Tabs", "a\tb\r", {"a       b"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A guide of three pages: 40, 30 and 20 lines, each page followed by a blank line.
+void WriteGuide(const std::filesystem::path& folder) {
+  std::filesystem::create_directories(folder);
+  const std::vector<std::pair<std::string, int>> pages = {{"02-second.txt", 29}, {"01-first.txt", 39},
+                                                          {"03-third.txt", 19}};
+  for (const auto& [name, lines] : pages) {
+    std::string text = "Title of " + name + "\n";
+    for (int i = 1; i <= lines; ++i) text += name + " line " + std::to_string(i) + "\n";
+    std::ofstream(folder / name) << text;
+  }
+}
+
+TEST(ManualTest, ReadsPagesInNameOrder) {
+  ScratchDir dir;
+  WriteGuide(dir.path() / "manual");
+  const auto manual = LoadManual(dir.path() / "manual", 80);
+  ASSERT_TRUE(manual.has_value());
+  EXPECT_EQ(manual->titles,
+            (std::vector<std::string>{"Title of 01-first.txt", "Title of 02-second.txt", "Title of 03-third.txt"}));
+  EXPECT_EQ(manual->chapter_starts, (std::vector<int>{0, 41, 72}));
+  EXPECT_EQ(manual->lines.size(), 93u);
+  EXPECT_EQ(manual->lines[41], "Title of 02-second.txt");
+  EXPECT_EQ(manual->ChapterOf(40), 0);
+  EXPECT_EQ(manual->ChapterOf(41), 1);
+  EXPECT_FALSE(LoadManual(dir.path() / "missing", 80).has_value());
+}
+
+struct PagingCase {
+  const char* name;
+  const char* keys;
+  int top_line;
+};
+
+class PagingTest : public ::testing::TestWithParam<PagingCase> {};
+
+TEST_P(PagingTest, MovesThroughTheGuide) {
+  ScratchDir dir;
+  WriteGuide(dir.path() / "manual");
+  auto machine = Machine::ForTest(dir.path());
+  DocViewer viewer(*LoadManual(dir.path() / "manual", 80));
+  ASSERT_EQ(viewer.last_top(), 93 - 28);
+  PressKeys(*machine, GetParam().keys);
+  for (std::string key = machine->ReadKey(); !key.empty(); key = machine->ReadKey()) {
+    EXPECT_EQ(viewer.HandleKey(key), DocViewer::Outcome::Stay);
+  }
+  EXPECT_EQ(viewer.top_line(), GetParam().top_line);
+}
+
+INSTANTIATE_TEST_SUITE_P(DocViewer, PagingTest,
+                         ::testing::Values(PagingCase{"Down", "<down> <down>", 2},
+                                           PagingCase{"UpAtTheTop", "<up>", 0},
+                                           PagingCase{"PageDown", "<pgdn>", 28},
+                                           PagingCase{"PageDownStopsAtTheEnd", "<pgdn> <pgdn> <pgdn> <pgdn>", 65},
+                                           PagingCase{"PageUp", "<pgdn> <pgdn> <pgup>", 28},
+                                           PagingCase{"End", "<end>", 65},
+                                           PagingCase{"Home", "<end> <home>", 0},
+                                           PagingCase{"DownAtTheEnd", "<end> <down>", 65},
+                                           PagingCase{"NextPage", "<right>", 41},
+                                           PagingCase{"LastPageEndsAtTheEnd", "<right> <right>", 65},
+                                           PagingCase{"BackToPageStart", "<right> <down> <left>", 41},
+                                           PagingCase{"PreviousPage", "<right> <left>", 0},
+                                           PagingCase{"OtherKeys", "x <enter> <f1>", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Whether text row `row` of two screens is the same, pixel for pixel.
+bool SameTextRow(const Screen& a, const Screen& b, int row) {
+  for (int y = (row - 1) * 16; y < row * 16; ++y) {
+    for (int x = 0; x < Screen::kWidth; ++x) {
+      if (a.Pixel(x, y) != b.Pixel(x, y)) return false;
+    }
+  }
+  return true;
+}
+
+TEST(DocMainTest, ShowsThePageInViewAndLeavesOnEsc) {
+  ScratchDir dir;
+  WriteGuide(dir.path() / "manual");
+  auto machine = Machine::ForTest(dir.path());
+  PressKeys(*machine, "<pgdn> <down> <esc>");
+  DocMain(*machine);  // returns: the program ends normally
+
+  Screen expected;
+  expected.SetTextColour(7);
+  expected.PlaceCursor(2, 1);
+  expected.PrintText("01-first.txt line 29", false);  // the top line after Page Down and Down
+  EXPECT_TRUE(SameTextRow(machine->screen, expected, 2));
+}
+
+TEST(DocMainTest, SaysSoWhenThePagesAreMissing) {
+  ScratchDir dir;
+  auto machine = Machine::ForTest(dir.path());
+  PressKeys(*machine, "x");
+  DocMain(*machine);
+  Screen blank;
+  EXPECT_FALSE(SameTextRow(machine->screen, blank, 2));  // the message stands there
+  EXPECT_TRUE(machine->keyboard.Empty());
+}
+
+// The guide in the repository: written for the 80-column screen, and naming
+// the pieces as the designer does.
+TEST(PlayersGuideTest, FitsTheScreenAndNamesEveryKind) {
+  const std::filesystem::path folder = std::filesystem::path(TALVANOR_SOURCE_DIR) / "docs" / "manual";
+  const auto manual = LoadManual(folder, 1000);
+  ASSERT_TRUE(manual.has_value());
+  std::string all;
+  for (const auto& line : manual->lines) {
+    EXPECT_LE(line.size(), static_cast<size_t>(DocViewer::kColumns)) << line;
+    all += line + "\n";
+  }
+  for (const PieceKind& kind : kPieceKindTable) {
+    EXPECT_NE(all.find(std::string(kind.name)), std::string::npos) << kind.name;
+  }
+}
+
+}  // namespace
+}  // namespace talvanor

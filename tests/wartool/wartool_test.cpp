@@ -1,0 +1,170 @@
+#include "wartool/wartool.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/test_support.h"
+#include "wartool/army_layout.h"
+
+namespace talvanor::wartool {
+namespace {
+
+std::string Rows(const std::string& row, int count) {
+  std::string out;
+  for (int i = 0; i < count; ++i) out += row + "\n";
+  return out;
+}
+const std::string kEmptyRow(40, '.');
+
+// An army with every kind, codes without a character and odd author bytes.
+ArmyFile Sample() {
+  ArmyFile army;
+  for (int k = 0; k <= 18; ++k) army.cell(1 + k, 2 * k + 1) = static_cast<float>(k);
+  army.cell(20, 40) = 19;
+  army.cell(20, 39) = -50;
+  army.cell(20, 38) = 2.5f;
+  army.author = "Ann \\ B\tC" + std::string(12, ' ');
+  army.wins = 12;
+  army.losses = 0.5f;
+  return army;
+}
+
+TEST(WartoolTest, LayoutTextRoundTrips) {
+  const ArmyFile army = Sample();
+  const std::string text = FormatLayout(army);
+  const ArmyFile back = ParseLayout(text);
+  EXPECT_EQ(back.cells, army.cells);
+  EXPECT_EQ(back.author, army.author);
+  EXPECT_EQ(back.wins, army.wins);
+  EXPECT_EQ(back.losses, army.losses);
+  EXPECT_EQ(FormatLayout(back), text);
+  EXPECT_NE(text.find("\n" + std::string(18, '.') + "9"), std::string::npos) << text;  // kind 9 at row 10, column 19
+}
+
+TEST(WartoolTest, CellCharacters) {
+  EXPECT_EQ(CellChar(0), '.');
+  EXPECT_EQ(CellChar(9), '9');
+  EXPECT_EQ(CellChar(10), 'a');
+  EXPECT_EQ(CellChar(18), 'i');
+  for (float odd : {19.f, -1.f, 0.5f, std::nanf("")}) EXPECT_EQ(CellChar(odd), '?') << odd;
+}
+
+TEST(WartoolTest, UpperCaseLettersAndDefaultRecord) {
+  const ArmyFile army = ParseLayout("# a comment\nauthor: X\n" + Rows(kEmptyRow, 19) + "AI" + kEmptyRow.substr(2) + "\n");
+  EXPECT_EQ(army.cell(20, 1), 10);
+  EXPECT_EQ(army.cell(20, 2), 18);
+  EXPECT_EQ(army.wins, 0);
+  EXPECT_EQ(army.author, "X" + std::string(20, ' '));
+}
+
+TEST(WartoolTest, BadLayoutsAreRefusedWithTheLine) {
+  const std::string head = "author: X\n";
+  struct Case {
+    std::string text, message;
+  };
+  const Case cases[] = {
+      {Rows(kEmptyRow, 20), "no \"author:\" line"},
+      {head + Rows(kEmptyRow, 19), "has 19 rows"},
+      {head + Rows(kEmptyRow, 21), "line 22: more than 20 rows"},
+      {head + Rows(kEmptyRow, 19) + kEmptyRow.substr(1) + "\n", "line 21: a row needs exactly 40 cells"},
+      {head + Rows(kEmptyRow, 19) + "z" + kEmptyRow.substr(1) + "\n", "unknown cell character 'z' in column 1"},
+      {head + Rows(kEmptyRow, 19) + "?" + kEmptyRow.substr(1) + "\n", "'?' in column 1 has no \"cell 20 1 CODE\""},
+      {head + Rows(kEmptyRow, 20) + "cell 3 4 19\n", "row 3 column 4 is not marked '?'"},
+      {head + Rows(kEmptyRow, 20) + "cell 21 4 19\n", "line 22: expected \"cell ROW COLUMN CODE\""},
+      {"author: " + std::string(22, 'n') + "\n" + Rows(kEmptyRow, 20), "line 1: the author's name has 22"},
+      {head + "wins: many\n" + Rows(kEmptyRow, 20), "line 2: \"wins:\" needs a number"},
+      {"author: \\x4\n" + Rows(kEmptyRow, 20), "two hex digits"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ParseLayout(c.text);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const LayoutError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+    }
+  }
+}
+
+class WartoolCommandTest : public ::testing::Test {
+ protected:
+  int Run(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    for (size_t i = 1; i < args.size(); ++i) args[i] = (dir.path() / args[i]).string();
+    return RunWartool(args, out, err);
+  }
+  testing::ScratchDir dir;
+  std::ostringstream out, err;
+};
+
+TEST_F(WartoolCommandTest, MakeShowAndMakeAgainGiveTheSameFile) {
+  dir.Write("a.txt", FormatLayout(Sample()));
+  ASSERT_EQ(Run({"make", "a.txt", "a.war"}), 0) << err.str();
+  const std::string war = dir.Read("a.war");
+  ASSERT_EQ(war.size(), 14221u);
+  ASSERT_EQ(Run({"show", "a.war"}), 0);
+  dir.Write("b.txt", out.str());
+  ASSERT_EQ(Run({"make", "b.txt", "b.war"}), 0);
+  EXPECT_EQ(dir.Read("b.war"), war);
+}
+
+TEST_F(WartoolCommandTest, ResetClearsOnlyTheRecord) {
+  ArmyFile army = Sample();
+  army.raw.assign(14300, 0x5A);
+  const auto bytes = army.ToBytes();
+  dir.Write("r.war", std::string(bytes.begin(), bytes.end()));
+  ASSERT_EQ(Run({"reset", "r.war"}), 0) << err.str();
+  const std::string after = dir.Read("r.war");
+  ASSERT_EQ(after.size(), bytes.size());
+  for (size_t i = 0; i < after.size(); ++i) {
+    const bool record = (i >= 14017 && i < 14021) || (i >= 14217 && i < 14221);
+    ASSERT_EQ(static_cast<uint8_t>(after[i]), record ? 0 : bytes[i]) << "byte " << i;
+  }
+}
+
+TEST_F(WartoolCommandTest, FailuresGiveAMessageAndANonZeroStatus) {
+  EXPECT_EQ(Run({}), 2);
+  EXPECT_NE(err.str().find("usage: wartool make"), std::string::npos);
+  EXPECT_EQ(Run({"make", "only-one.txt"}), 2);
+  EXPECT_EQ(Run({"show", "missing.war"}), 1);
+  EXPECT_NE(err.str().find("cannot read"), std::string::npos);
+  dir.Write("bad.txt", "author: X\n");
+  EXPECT_EQ(Run({"make", "bad.txt", "bad.war"}), 1);
+  EXPECT_NE(err.str().find("bad.txt: the layout has 0 rows"), std::string::npos) << err.str();
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "bad.war"));
+  dir.Write("short.war", std::string(100, '\0'));
+  EXPECT_EQ(Run({"show", "short.war"}), 0);
+  EXPECT_NE(err.str().find("fewer than 14221"), std::string::npos);
+}
+
+// The demo armies shipped with the game: each a valid layout with one key piece
+// and a clean record.
+TEST(DemoArmiesTest, EachHasOneKeyPieceAndNoRecord) {
+  int count = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(TALVANOR_SOURCE_DIR "/data/armies")) {
+    if (entry.path().extension() != ".txt") continue;
+    ++count;
+    std::ifstream in(entry.path());
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const ArmyFile army = ParseLayout(text);
+    int keys = 0, pieces = 0;
+    for (float code : army.cells) {
+      ASSERT_TRUE(code >= 0 && code <= 18 && std::floor(code) == code) << entry.path();
+      keys += code == 9;
+      pieces += code != 0;
+    }
+    EXPECT_EQ(keys, 1) << entry.path();
+    EXPECT_GT(pieces, 20) << entry.path();
+    EXPECT_EQ(army.wins, 0) << entry.path();
+    EXPECT_EQ(army.losses, 0) << entry.path();
+    EXPECT_LE(entry.path().stem().string().size(), 8u) << entry.path();
+  }
+  EXPECT_GE(count, 8);
+}
+
+}  // namespace
+}  // namespace talvanor::wartool

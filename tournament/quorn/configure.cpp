@@ -1,0 +1,148 @@
+#include "tournament/quorn/configure.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "tournament/quorn/settings.h"
+
+namespace talvanor::quorn {
+
+namespace {
+
+constexpr int kColumns = 4;       // armies side by side
+constexpr int kColumnWidth = 19;  // " > [x] ALPHA.WAR" and room
+constexpr int kFirstRow = 6;
+constexpr int kVisibleRows = 16;
+
+enum class Step { Stay, Accept, Cancel };
+
+class ConfigureScreen {
+ public:
+  ConfigureScreen(std::vector<std::string> armies, Settings settings)
+      : armies_(std::move(armies)), settings_(std::move(settings)) {
+    for (const auto& army : armies_) taking_part_.push_back(settings_.TakesPart(army));
+  }
+
+  Step Handle(const std::string& key);
+  void Draw(Screen& screen);
+
+  // The settings as shown: left-out names of armies no longer in the
+  // directory are kept, so such an army stays left out when it comes back.
+  Settings Result() const {
+    Settings result = settings_;
+    std::erase_if(result.left_out, [&](const std::string& army) {
+      return std::find(armies_.begin(), armies_.end(), army) != armies_.end();
+    });
+    for (size_t i = 0; i < armies_.size(); ++i)
+      if (!taking_part_[i]) result.left_out.push_back(armies_[i]);
+    return result;
+  }
+
+ private:
+  void Move(int step) {
+    const int count = static_cast<int>(armies_.size());
+    if (count == 0) return;
+    cursor_ = std::clamp(cursor_ + step, 0, count - 1);
+    const int row = cursor_ / kColumns;
+    if (row < top_row_) top_row_ = row;
+    if (row >= top_row_ + kVisibleRows) top_row_ = row - kVisibleRows + 1;
+  }
+  void SetAll(bool value) { std::fill(taking_part_.begin(), taking_part_.end(), value); }
+
+  std::vector<std::string> armies_;
+  std::vector<bool> taking_part_;
+  Settings settings_;
+  int cursor_ = 0;
+  int top_row_ = 0;
+};
+
+Step ConfigureScreen::Handle(const std::string& key) {
+  if (key.size() == 2 && key[0] == '\0') {
+    switch (static_cast<unsigned char>(key[1])) {
+      case keys::kScanLeft: Move(-1); break;
+      case keys::kScanRight: Move(1); break;
+      case keys::kScanUp: Move(-kColumns); break;
+      case keys::kScanDown: Move(kColumns); break;
+      case keys::kScanHome: Move(-cursor_); break;
+      case keys::kScanEnd: Move(static_cast<int>(armies_.size())); break;
+    }
+    return Step::Stay;
+  }
+  if (key.size() != 1) return Step::Stay;
+  int& battles = settings_.battles_per_pairing;
+  switch (key[0]) {
+    case keys::kEnter: return Step::Accept;
+    case keys::kEsc: return Step::Cancel;
+    case ' ':
+      if (!armies_.empty()) taking_part_[cursor_] = !taking_part_[cursor_];
+      break;
+    case 'a': case 'A': SetAll(true); break;
+    case 'n': case 'N': SetAll(false); break;
+    case '+': case '=': battles = std::min(battles + 1, kMaxBattles); break;
+    case '-': case '_': battles = std::max(battles - 1, kMinBattles); break;
+    case 'm': case 'M': settings_.display_mode = (settings_.display_mode + 1) % 3; break;
+  }
+  return Step::Stay;
+}
+
+void ConfigureScreen::Draw(Screen& screen) {
+  static constexpr const char* kModes[] = {"0  normal: the battles are shown", "1  text (blackout) mode",
+                                           "2  stealth: one status line, the quickest"};
+  auto print_at = [&screen](int row, int column, int colour, const std::string& text) {
+    screen.SetTextColour(colour);
+    screen.PlaceCursor(row, column);
+    screen.PrintText(text, false);
+  };
+  screen.ClearScreen();
+  print_at(2, 3, 14, "QUORN  -  Talvanor tournament set-up");
+  const int chosen = static_cast<int>(std::count(taking_part_.begin(), taking_part_.end(), true));
+  print_at(4, 3, 15,
+           "Armies taking part: " + std::to_string(chosen) + " of " + std::to_string(armies_.size()) +
+               (chosen < 2 ? "   (a tournament needs two or more)" : ""));
+  if (armies_.empty()) print_at(kFirstRow, 5, 12, "There are no army files (*.WAR) in this directory.");
+  for (int i = top_row_ * kColumns; i < static_cast<int>(armies_.size()); ++i) {
+    const int row = i / kColumns - top_row_;
+    if (row >= kVisibleRows) break;
+    const std::string text = std::string(i == cursor_ ? "> " : "  ") + (taking_part_[i] ? "[x] " : "[ ] ") + armies_[i];
+    print_at(kFirstRow + row, 2 + (i % kColumns) * kColumnWidth, i == cursor_ ? 14 : taking_part_[i] ? 15 : 8, text);
+  }
+  const int settings_row = kFirstRow + kVisibleRows + 1;
+  char battles[64];
+  std::snprintf(battles, sizeof battles, "%d  (sides change after every battle)", settings_.battles_per_pairing);
+  print_at(settings_row, 3, 11, "Battles per pairing:  ");
+  print_at(settings_row, 25, 15, battles);
+  print_at(settings_row + 1, 3, 11, "Display mode:         ");
+  print_at(settings_row + 1, 25, 15, kModes[settings_.display_mode]);
+  print_at(settings_row + 3, 3, 7, "Arrows move   Space takes an army in or out   A all   N none");
+  print_at(settings_row + 4, 3, 7, "+ - battles per pairing   M display mode   Enter accepts   Esc cancels");
+}
+
+std::string NextKey(Machine& machine) {
+  for (;;) {
+    std::string key = machine.ReadKey();
+    if (!key.empty()) return key;
+    machine.Wait(0);
+  }
+}
+
+}  // namespace
+
+void Configure(Machine& machine) {
+  ConfigureScreen view(ArmyFiles(machine.files), LoadSettings(machine.files));
+  machine.screen.SetScreen(ScreenMode::Main);
+  for (;;) {
+    view.Draw(machine.screen);
+    const Step step = view.Handle(NextKey(machine));
+    if (step == Step::Cancel) break;
+    if (step == Step::Accept) {
+      SaveSettings(machine.files, view.Result());
+      break;
+    }
+  }
+  machine.screen.ClearScreen();
+}
+
+}  // namespace talvanor::quorn

@@ -1,0 +1,37 @@
+// The files the tournament runner and its command file work from, written
+// from the tournament's state.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tournament/quorn/tournament.h"
+
+namespace talvanor {
+class DosFiles;
+}
+
+namespace talvanor::quorn {
+
+inline constexpr const char* kStateFile = "quorn.dat";
+
+// The lines of trun.bat: each battle still to play in the current phase,
+// then the quorn line that records its result.
+std::vector<std::string> PhaseBatch(const Tournament& tournament);
+
+// final.dat: 0 while the tournament is under way, 1 once it is complete.
+void WriteFinishMark(DosFiles& files, float mark);
+
+// A trun.bat with nothing in it, once its phase is fought out.
+void ClearPhaseBatch(DosFiles& files);
+
+// Writes final.dat, warlist.dat and trun.bat for the tournament as it stands
+// (and tstats.dat once it is complete). Call after saving the state.
+void WriteRunnerFiles(DosFiles& files, const Tournament& tournament);
+
+// The tournament under way; nullopt when there is none (or its file is damaged).
+std::optional<Tournament> LoadTournament(DosFiles& files);
+void SaveTournament(DosFiles& files, const Tournament& tournament);
+
+}  // namespace talvanor::quorn
