@@ -57,7 +57,7 @@ float RunOneBattle(const fs::path& folder, const std::string& south, const std::
   v.north_file = north;
   v.settings.display_mode = 2;
   v.settings.tournament_flag = 1;
-  machine->rng.SeedRandom(seed);
+  v.rng.SeedRandom(seed);
   PrepareBattleScreen(v);
   LoadArmies(v);
   try {

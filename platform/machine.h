@@ -15,7 +15,6 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/programs.h"
-#include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/speaker.h"
 #include "platform/types.h"
@@ -59,7 +58,6 @@ class Machine {
   Screen screen;
   Keyboard keyboard;
   Speaker speaker;
-  Rng rng;
   DosFiles files;
   ProgramRegistry programs;
 

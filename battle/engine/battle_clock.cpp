@@ -11,8 +11,8 @@ namespace {
 
 // Two numbers of the generator per visited cell, empty or not.
 void DrawRandomDigit(Vostrel& v) {
-  float r1 = v.m.rng.Random();
-  float r = v.m.rng.RandomOf(r1);
+  float r1 = v.rng.Random();
+  float r = v.rng.RandomOf(r1);
   v.battle.random_digit = static_cast<float>(TenthsDigit(r));
 }
 

@@ -58,7 +58,9 @@ void ShowReportScreen(Vostrel& v, Ending ending, std::string_view winner) {
   v.m.ReadKey();
   bool normal = v.settings.display_mode == 0;
   bool tournament = v.settings.tournament_flag == 1;
-  if (normal && !tournament) v.m.Wait(0);
+  // Only a player's battle (flag 0) waits for a key; any other flag but 1
+  // restarts the battle at once.
+  if (normal && v.settings.tournament_flag == 0) v.m.Wait(0);
   if (normal && tournament) v.m.Wait(2);
   if (tournament) {
     v.m.files.OpenForWriting("results.dat", kHandle);

@@ -8,7 +8,7 @@ namespace talvanor {
 void ProgramStart(Vostrel& v) {
   Machine& m = v.m;
   LoadSprites(m, v.sprites);
-  m.rng.SeedRandom(m.SeedTime());
+  v.rng.SeedRandom(m.SeedTime());
   m.files.OpenForReading("snd.dat", 1);
   v.settings.sound_flag = m.files.ReadNumber(1);
   m.files.Close(1);

@@ -9,6 +9,7 @@
 #include "battle/engine/battle_state.h"
 #include "battle/engine/trace.h"
 #include "platform/machine.h"
+#include "platform/random.h"
 #include "screenkit/pictures.h"
 
 namespace talvanor {
@@ -28,6 +29,9 @@ class Vostrel {
   explicit Vostrel(Machine& machine) : m(machine), trace(machine.options().trace_path) {}
 
   Machine& m;
+  // The random state is the program's own: every program start, in a process
+  // of its own or in place of the program before it, begins at the start state.
+  Rng rng;
   Sprites sprites;
   BattleSettings settings;
   std::string south_file;  // as received: upper-cased from the command line,

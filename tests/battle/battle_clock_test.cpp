@@ -7,10 +7,10 @@ namespace {
 
 TEST_F(BattleTest, EveryClickDrawsTwoNumbersPerCellAndAlternatesTheScan) {
   cell(5, 5) = 7;  // mines never act
-  Rng expected = machine_->rng;
+  Rng expected = v.rng;
   for (int i = 0; i < 2 * kFieldCells; ++i) expected.Random();
   RunClick(v);
-  EXPECT_EQ(machine_->rng.state(), expected.state());
+  EXPECT_EQ(v.rng.state(), expected.state());
   EXPECT_EQ(v.battle.scan_toggle, 2);
   EXPECT_EQ(v.battle.click_counter, 1);
   EXPECT_EQ(v.battle.current.x, 40);
@@ -28,7 +28,7 @@ TEST_F(BattleTest, PieceSteppingAheadOfTheScanActsAgainInTheSameClick) {
     probe.set_state(s);
     float r1 = probe.Random();
     if (TenthsDigit(probe.RandomOf(r1)) >= 5) {
-      machine_->rng.set_state(s);
+      v.rng.set_state(s);
       break;
     }
   }

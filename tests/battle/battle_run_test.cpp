@@ -65,7 +65,7 @@ TEST_F(BattleRunTest, CodesStayValidAndScoresOnlyGrow) {
   v.south_file = "ALPHA.WAR";
   v.north_file = "BRAVO.WAR";
   v.settings.tournament_flag = 1;
-  machine_->rng.SeedRandom(kSeed);
+  v.rng.SeedRandom(kSeed);
   PrepareBattleScreen(v);
   LoadArmies(v);
   float north = 0;
@@ -89,7 +89,7 @@ TEST_F(BattleRunTest, CodesStayValidAndScoresOnlyGrow) {
 TEST_F(BattleRunTest, QuitKeyEndsTheLoopAfterTheClick) {
   v.south_file = "ALPHA.WAR";
   v.north_file = "ALPHA.WAR";
-  machine_->rng.SeedRandom(kSeed);
+  v.rng.SeedRandom(kSeed);
   PrepareBattleScreen(v);
   LoadArmies(v);
   v.battle.cells.fill(0);  // nothing steps, so no poll takes the key

@@ -111,5 +111,20 @@ TEST_F(EndingsTest, TournamentReportIsShownForTwoSeconds) {
   EXPECT_EQ(dir_.Read("results.dat"), "NORTH.WAR\r\n");
 }
 
+// Only flag 0 waits for a key after the report; with no key to come, a wait
+// would end the headless run instead of restarting the battle.
+TEST_F(EndingsTest, OtherTournamentFlagsRestartWithoutWaiting) {
+  WriteQuadrantPicture("backgr", 1);
+  v.settings.display_mode = 0;
+  v.battle.north_score = 3;
+  for (float flag : {2.0f, -1.0f, 0.5f}) {
+    v.settings.tournament_flag = flag;
+    int64_t before = machine_->clock().NowPit();
+    EXPECT_THROW(ReportTimeLimit(v), ProgramReplaced) << "flag " << flag;
+    EXPECT_LT(machine_->clock().NowPit() - before, 18 * kPitPerTick) << "flag " << flag;
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() / "results.dat"));
+  }
+}
+
 }  // namespace
 }  // namespace talvanor::testing
