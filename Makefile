@@ -6,7 +6,7 @@ PACKAGES := build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-d
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test build bench fuzz soak clean
+.PHONY: deps play test build bench speed fuzz soak clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -42,6 +42,10 @@ soak: deps
 
 bench: build
 	./build/release/bench/talvanor_bench
+
+# The real programs timed against the floor of a battle process's work.
+speed: build
+	bench/speed_ratios.sh build/release
 
 clean:
 	rm -rf build
