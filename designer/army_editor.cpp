@@ -7,7 +7,6 @@
 #include "platform/types.h"
 #include "designer/army_editing.h"
 #include "designer/army_storage.h"
-#include "designer/key_names.h"
 
 namespace talvanor {
 namespace {
@@ -38,7 +37,7 @@ std::string KeyPieceWarning(const ArmyFile& army) {
 ArmyEditor::ArmyEditor(ArmyFile army, std::string file_name)
     : army_(std::move(army)), file_name_(std::move(file_name)) {}
 
-ArmyEditor::Outcome ArmyEditor::HandleKey(const std::string& key, const DosFiles& files) {
+ArmyEditor::Outcome ArmyEditor::HandleKey(Key key, const DosFiles& files) {
   Outcome outcome = Outcome::Stay;
   switch (mode_) {
     case Mode::Edit:
@@ -51,7 +50,7 @@ ArmyEditor::Outcome ArmyEditor::HandleKey(const std::string& key, const DosFiles
       break;
     case Mode::ConfirmReplace:
       mode_ = Mode::Edit;
-      if (KeyLetter(key) == 'Y') {
+      if (key.Capital() == 'Y') {
         Save(replace_name_, files);
       } else {
         Say("NOT SAVED", false);
@@ -60,25 +59,25 @@ ArmyEditor::Outcome ArmyEditor::HandleKey(const std::string& key, const DosFiles
     case Mode::ConfirmLeave:
       mode_ = Mode::Edit;
       message_.clear();
-      if (IsCharKey(key, keys::kEsc)) outcome = Outcome::Leave;
+      if (key == keys::kEsc) outcome = Outcome::Leave;
       break;
   }
   return outcome;
 }
 
-void ArmyEditor::HandleEditKey(const std::string& key, Outcome& outcome) {
-  if (IsExtendedKey(key, keys::kScanUp)) row_ = std::max(row_ - 1, 1);
-  if (IsExtendedKey(key, keys::kScanDown)) row_ = std::min(row_ + 1, kArmyRows);
-  if (IsExtendedKey(key, keys::kScanLeft)) column_ = std::max(column_ - 1, 1);
-  if (IsExtendedKey(key, keys::kScanRight)) column_ = std::min(column_ + 1, kArmyColumns);
-  if (IsExtendedKey(key, keys::kScanHome)) column_ = 1;
-  if (IsExtendedKey(key, keys::kScanEnd)) column_ = kArmyColumns;
-  if (IsExtendedKey(key, keys::kScanPageUp) || IsCharKey(key, '-')) kind_ = kind_ == 1 ? kPieceKinds : kind_ - 1;
-  if (IsExtendedKey(key, keys::kScanPageDown) || IsCharKey(key, '+')) kind_ = kind_ % kPieceKinds + 1;
+void ArmyEditor::HandleEditKey(Key key, Outcome& outcome) {
+  if (key == keys::kUp) row_ = std::max(row_ - 1, 1);
+  if (key == keys::kDown) row_ = std::min(row_ + 1, kArmyRows);
+  if (key == keys::kLeft) column_ = std::max(column_ - 1, 1);
+  if (key == keys::kRight) column_ = std::min(column_ + 1, kArmyColumns);
+  if (key == keys::kHome) column_ = 1;
+  if (key == keys::kEnd) column_ = kArmyColumns;
+  if (key == keys::kPageUp || key.Is('-')) kind_ = kind_ == 1 ? kPieceKinds : kind_ - 1;
+  if (key == keys::kPageDown || key.Is('+')) kind_ = kind_ % kPieceKinds + 1;
 
-  const bool place = IsCharKey(key, ' ') || IsExtendedKey(key, keys::kScanInsert);
-  const bool erase = IsExtendedKey(key, keys::kScanDelete) || IsCharKey(key, '\b');
-  const char letter = KeyLetter(key);
+  const bool place = key.Is(' ') || key == keys::kInsert;
+  const bool erase = key == keys::kDelete || key.Is('\b');
+  const char letter = key.Capital();
   if (place || erase) {
     PlaceKind(army_, row_, column_, place ? kind_ : 0);
     changed_ = true;
@@ -94,7 +93,7 @@ void ArmyEditor::HandleEditKey(const std::string& key, Outcome& outcome) {
   } else if (letter == 'S') {
     entry_ = TextEntry(StemOf(file_name_), kNameLength, TextEntry::Kind::FileName);
     mode_ = Mode::TypeName;
-  } else if (IsCharKey(key, keys::kEsc)) {
+  } else if (key == keys::kEsc) {
     if (!changed_) {
       outcome = Outcome::Leave;
     } else {
@@ -104,7 +103,7 @@ void ArmyEditor::HandleEditKey(const std::string& key, Outcome& outcome) {
   }
 }
 
-void ArmyEditor::HandleTyping(const std::string& key, const DosFiles& files) {
+void ArmyEditor::HandleTyping(Key key, const DosFiles& files) {
   const TextEntry::Result result = entry_.HandleKey(key);
   if (result == TextEntry::Result::Typing) return;
   const Mode was = mode_;

@@ -21,7 +21,7 @@ class ArmyEditor {
   // `file_name`: the army file the army came from ("ALPHA.WAR"), empty for a new army.
   ArmyEditor(ArmyFile army, std::string file_name);
 
-  Outcome HandleKey(const std::string& key, const DosFiles& files);
+  Outcome HandleKey(Key key, const DosFiles& files);
   // `sprites` may be null: pieces are then shown as coloured squares.
   void Draw(Machine& m, const Sprites* sprites) const;
 
@@ -36,8 +36,8 @@ class ArmyEditor {
   bool message_is_warning() const { return warning_; }
 
  private:
-  void HandleEditKey(const std::string& key, Outcome& outcome);
-  void HandleTyping(const std::string& key, const DosFiles& files);
+  void HandleEditKey(Key key, Outcome& outcome);
+  void HandleTyping(Key key, const DosFiles& files);
   void AskToSave(const std::string& name, const DosFiles& files);
   void Save(const std::string& name, const DosFiles& files);
   void Say(std::string message, bool warning) {

@@ -4,7 +4,6 @@
 
 #include "platform/types.h"
 #include "screenkit/lettering.h"
-#include "designer/key_names.h"
 
 namespace talvanor {
 
@@ -17,18 +16,18 @@ void ArmyList::Select(const std::string& name) {
   if (it != names_.end()) selected_ = static_cast<int>(it - names_.begin()) + 1;
 }
 
-ArmyList::Choice ArmyList::HandleKey(const std::string& key) {
+ArmyList::Choice ArmyList::HandleKey(Key key) {
   message_.clear();
-  if (IsCharKey(key, keys::kEsc)) return Choice::Leave;
-  if (IsCharKey(key, keys::kEnter)) return selected_ == 0 ? Choice::NewArmy : Choice::Open;
-  if (IsExtendedKey(key, keys::kScanUp)) MoveTo(selected_ - 1);
-  if (IsExtendedKey(key, keys::kScanDown)) MoveTo(selected_ + 1);
-  if (IsExtendedKey(key, keys::kScanLeft)) MoveTo(selected_ - kRowsPerColumn);
-  if (IsExtendedKey(key, keys::kScanRight)) MoveTo(selected_ + kRowsPerColumn);
-  if (IsExtendedKey(key, keys::kScanPageUp)) MoveTo(selected_ - kPerPage);
-  if (IsExtendedKey(key, keys::kScanPageDown)) MoveTo(selected_ + kPerPage);
-  if (IsExtendedKey(key, keys::kScanHome)) MoveTo(0);
-  if (IsExtendedKey(key, keys::kScanEnd)) MoveTo(entries() - 1);
+  if (key == keys::kEsc) return Choice::Leave;
+  if (key == keys::kEnter) return selected_ == 0 ? Choice::NewArmy : Choice::Open;
+  if (key == keys::kUp) MoveTo(selected_ - 1);
+  if (key == keys::kDown) MoveTo(selected_ + 1);
+  if (key == keys::kLeft) MoveTo(selected_ - kRowsPerColumn);
+  if (key == keys::kRight) MoveTo(selected_ + kRowsPerColumn);
+  if (key == keys::kPageUp) MoveTo(selected_ - kPerPage);
+  if (key == keys::kPageDown) MoveTo(selected_ + kPerPage);
+  if (key == keys::kHome) MoveTo(0);
+  if (key == keys::kEnd) MoveTo(entries() - 1);
   return Choice::None;
 }
 

@@ -21,7 +21,7 @@ class ArmyList {
   // `names`: the army files, as DosFiles::ListDirectory gives them.
   explicit ArmyList(std::vector<std::string> names);
 
-  Choice HandleKey(const std::string& key);
+  Choice HandleKey(Key key);
   void Draw(Machine& m) const;
 
   // The file chosen by Choice::Open.

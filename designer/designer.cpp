@@ -18,11 +18,11 @@ void Designer::Run() {
 }
 
 void Designer::HandlePendingKeys() {
-  for (std::string key = m_.ReadKey(); !key.empty(); key = m_.ReadKey()) HandleKey(key);
+  for (Key key = m_.ReadKey(); key; key = m_.ReadKey()) HandleKey(key);
   Draw();
 }
 
-void Designer::HandleKey(const std::string& key) {
+void Designer::HandleKey(Key key) {
   if (editor_) {
     if (editor_->HandleKey(key, m_.files) == ArmyEditor::Outcome::Leave) {
       // The list is read again: the army may have been saved under a new name.

@@ -21,7 +21,7 @@ class Designer {
   [[noreturn]] void Run();
   // Handles every key waiting in the keyboard buffer, then draws the screen.
   void HandlePendingKeys();
-  void HandleKey(const std::string& key);
+  void HandleKey(Key key);
   void Draw();
 
   const ArmyList& list() const { return list_; }

@@ -19,12 +19,12 @@ bool TextEntry::Accepts(char c) const {
   return std::isalnum(u) || std::string_view("_-~").find(c) != std::string_view::npos;
 }
 
-TextEntry::Result TextEntry::HandleKey(const std::string& key) {
-  if (key.size() != 1) return Result::Typing;  // extended keys do nothing here
-  const char c = key[0];
-  if (c == keys::kEnter) return Result::Done;
-  if (c == keys::kEsc) return Result::Cancelled;
-  if (c == '\b') {
+TextEntry::Result TextEntry::HandleKey(Key key) {
+  if (!key.is_char()) return Result::Typing;  // extended keys do nothing here
+  const char c = key.character();
+  if (key == keys::kEnter) return Result::Done;
+  if (key == keys::kEsc) return Result::Cancelled;
+  if (key == keys::kBackspace) {
     if (!text_.empty()) text_.pop_back();
   } else if (Accepts(c) && text_.size() < max_length_) {
     text_ += kind_ == Kind::FileName ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/key.h"
+
 namespace talvanor {
 
 class TextEntry {
@@ -17,7 +19,7 @@ class TextEntry {
   TextEntry() = default;
   TextEntry(std::string text, size_t max_length, Kind kind);
 
-  Result HandleKey(const std::string& key);
+  Result HandleKey(Key key);
   const std::string& text() const { return text_; }
 
  private:

@@ -9,14 +9,6 @@
 namespace talvanor {
 namespace {
 
-std::string NextKey(Machine& m) {
-  for (;;) {
-    std::string key = m.ReadKey();
-    if (!key.empty()) return key;
-    m.Wait(0);
-  }
-}
-
 void ShowMissingManual(Machine& m, const std::filesystem::path& folder) {
   Screen& screen = m.screen;
   screen.ClearScreen();
@@ -33,7 +25,7 @@ void ShowMissingManual(Machine& m, const std::filesystem::path& folder) {
   screen.SetTextColour(11);
   screen.PlaceCursor(8, 3);
   screen.PrintText("Press any key to go back.", false);
-  NextKey(m);
+  m.NextKey();
 }
 
 }  // namespace
@@ -49,7 +41,7 @@ void DocMain(Machine& m) {
   DocViewer viewer(std::move(*manual));
   for (;;) {
     viewer.Draw(m.screen);
-    if (viewer.HandleKey(NextKey(m)) == DocViewer::Outcome::Leave) return;
+    if (viewer.HandleKey(m.NextKey()) == DocViewer::Outcome::Leave) return;
   }
 }
 

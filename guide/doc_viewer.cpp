@@ -4,16 +4,7 @@
 #include <iterator>
 #include <utility>
 
-#include "platform/types.h"
-
 namespace talvanor {
-namespace {
-
-bool IsExtended(const std::string& key, unsigned char scan) {
-  return key.size() == 2 && key[0] == '\0' && static_cast<unsigned char>(key[1]) == scan;
-}
-
-}  // namespace
 
 DocViewer::DocViewer(Manual manual) : manual_(std::move(manual)) {}
 
@@ -21,21 +12,21 @@ int DocViewer::last_top() const { return std::max(0, static_cast<int>(manual_.li
 
 void DocViewer::ScrollTo(int line) { top_ = std::clamp(line, 0, last_top()); }
 
-DocViewer::Outcome DocViewer::HandleKey(const std::string& key) {
-  if (key == std::string(1, keys::kEsc)) return Outcome::Leave;
-  if (IsExtended(key, keys::kScanUp)) ScrollTo(top_ - 1);
-  if (IsExtended(key, keys::kScanDown)) ScrollTo(top_ + 1);
-  if (IsExtended(key, keys::kScanPageUp)) ScrollTo(top_ - kTextRows);
-  if (IsExtended(key, keys::kScanPageDown) || key == " ") ScrollTo(top_ + kTextRows);
-  if (IsExtended(key, keys::kScanHome)) ScrollTo(0);
-  if (IsExtended(key, keys::kScanEnd)) ScrollTo(last_top());
+DocViewer::Outcome DocViewer::HandleKey(Key key) {
+  if (key == keys::kEsc) return Outcome::Leave;
+  if (key == keys::kUp) ScrollTo(top_ - 1);
+  if (key == keys::kDown) ScrollTo(top_ + 1);
+  if (key == keys::kPageUp) ScrollTo(top_ - kTextRows);
+  if (key == keys::kPageDown || key == keys::kSpace) ScrollTo(top_ + kTextRows);
+  if (key == keys::kHome) ScrollTo(0);
+  if (key == keys::kEnd) ScrollTo(last_top());
   const auto& starts = manual_.chapter_starts;
-  if (IsExtended(key, keys::kScanLeft)) {
+  if (key == keys::kLeft) {
     // The start of the page in view, or of the one before when already there.
     const auto it = std::lower_bound(starts.begin(), starts.end(), top_);
     if (it != starts.begin()) ScrollTo(*std::prev(it));
   }
-  if (IsExtended(key, keys::kScanRight)) {
+  if (key == keys::kRight) {
     const auto it = std::upper_bound(starts.begin(), starts.end(), top_);
     if (it != starts.end()) ScrollTo(*it);
   }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "platform/key.h"
 #include "platform/screen.h"
 #include "guide/manual.h"
 
@@ -19,7 +20,7 @@ class DocViewer {
 
   explicit DocViewer(Manual manual);
 
-  Outcome HandleKey(const std::string& key);
+  Outcome HandleKey(Key key);
   void Draw(Screen& screen) const;
 
   // The guide's line shown in the first text row.

@@ -9,34 +9,30 @@
 #include <string_view>
 #include <vector>
 
-namespace talvanor {
+#include "platform/key.h"
 
-// One key press as the keyboard delivers it. `code` is empty for a key that
-// gives no character (a shift key); otherwise one character, or character 0
-// and the scan code for an extended key.
-struct KeyPress {
-  std::string code;
-};
+namespace talvanor {
 
 class Keyboard {
  public:
-  // A key press: counted for waits, its code (if any) goes into the buffer.
-  void Press(const KeyPress& key);
-  // Takes one key out of the buffer: "", one character, or "\0" + scan code.
-  std::string ReadKey();
+  // A key press: counted for waits; the key goes into the buffer unless it
+  // gives no character (a shift key, pressed as no key).
+  void Press(Key key);
+  // Takes one key out of the buffer; no key when it is empty.
+  Key ReadKey();
   bool Empty() const { return buffer_.empty(); }
   void Clear() { buffer_.clear(); }
   // Number of key presses so far (shift keys included); waits compare it.
   uint64_t press_count() const { return press_count_; }
 
  private:
-  std::deque<std::string> buffer_;
+  std::deque<Key> buffer_;
   uint64_t press_count_ = 0;
 };
 
-// A scripted key press: `code` as above, or a close of the window.
+// A scripted key press (no key for a shift key), or a close of the window.
 struct ScriptedKey {
-  KeyPress key;
+  Key key;
   bool close_window = false;
   int64_t delay_pit = 0;  // time that must pass after the previous press before this one
 };

@@ -106,14 +106,17 @@ std::unique_ptr<Machine> Machine::ForTest(std::filesystem::path directory, Machi
 
 // --- keyboard and time
 
-std::string Machine::ReadKey() {
-  if (const int64_t now = SteadyNowNs(); now - last_service_ns_ >= kServiceIntervalNs) {
-    last_service_ns_ = now;
-    Service();
+Key Machine::ReadKey() {
+  // Without a window there is nothing to show or to take events from.
+  if (!backend_->headless()) {
+    if (const int64_t now = SteadyNowNs(); now - last_service_ns_ >= kServiceIntervalNs) {
+      last_service_ns_ = now;
+      Service();
+    }
   }
   DeliverScriptedKeys(empty_polls_ >= kPollsBeforeScriptedKey);
-  std::string key = keyboard.ReadKey();
-  if (!key.empty()) {
+  const Key key = keyboard.ReadKey();
+  if (key) {
     empty_polls_ = 0;
     idle_since_pit_.reset();
     return key;
@@ -124,6 +127,13 @@ std::string Machine::ReadKey() {
   // only polls for a while gives the processor back between polls.
   if (clock_->is_virtual() || idle >= kIdlePollPit) clock_->SleepUntil(clock_->NowPit() + kPollCostPit);
   return key;
+}
+
+Key Machine::NextKey() {
+  for (;;) {
+    if (const Key key = ReadKey()) return key;
+    Wait(0);
+  }
 }
 
 void Machine::Wait(float seconds) {

@@ -66,8 +66,10 @@ class Machine {
   const MachineOptions& options() const { return options_; }
 
   // --- keyboard and time
-  // Takes one key out of the buffer without waiting ("" when none).
-  std::string ReadKey();
+  // Takes one key out of the buffer without waiting (no key when none).
+  Key ReadKey();
+  // The next key, waiting for a key press as long as none is there.
+  Key NextKey();
   // Returns after `seconds` (18 s + round(s / 5) ticks) or at the first key
   // pressed during the wait; Wait(0) waits for a key press only.
   void Wait(float seconds);

@@ -1,5 +1,5 @@
 // Basic types shared by the whole platform layer: errors, program-control events,
-// point forms, screen modes and key codes.
+// point forms and screen modes.
 #pragma once
 
 #include <cstdint>
@@ -36,24 +36,6 @@ inline Point Step(float dx, float dy) { return {dx, dy, true}; }
 
 enum class ScreenMode { Main, Help };  // 640 x 480 (80 x 30 text) and 640 x 350 (80 x 25 text)
 enum class PutAction { Copy, Xor };
-
-// Key codes as ReadKey gives them.
-namespace keys {
-inline constexpr char kEnter = 13;
-inline constexpr char kEsc = 27;
-inline constexpr char kTab = 9;
-inline constexpr unsigned char kScanUp = 72;
-inline constexpr unsigned char kScanDown = 80;
-inline constexpr unsigned char kScanLeft = 75;
-inline constexpr unsigned char kScanRight = 77;
-inline constexpr unsigned char kScanHome = 71;
-inline constexpr unsigned char kScanEnd = 79;
-inline constexpr unsigned char kScanPageUp = 73;
-inline constexpr unsigned char kScanPageDown = 81;
-inline constexpr unsigned char kScanInsert = 82;
-inline constexpr unsigned char kScanDelete = 83;
-inline constexpr unsigned char kScanF1 = 59;  // F1-F10 are 59-68
-}  // namespace keys
 
 // The PC timer's input clock: all platform time is counted in its periods.
 inline constexpr int64_t kPitHz = 1193182;

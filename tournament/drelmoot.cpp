@@ -3,7 +3,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ascii.h"
 #include "platform/machine.h"
 #include "tournament/progress_bar.h"
 
@@ -30,13 +29,9 @@ float WarlistSize(Machine& machine) {
   return size;
 }
 
-bool IsKey(const std::string& key, char capital) {
-  return key.size() == 1 && AsciiUpper(key[0]) == capital;
-}
-
 // Q or q hands the machine back to the battle program, which shows its menu.
-void QuitOnQ(Machine& machine, const std::string& key) {
-  if (IsKey(key, 'Q')) machine.RunProgram("vostrel.exe");
+void QuitOnQ(Machine& machine, Key key) {
+  if (key.Capital() == 'Q') machine.RunProgram("vostrel.exe");
 }
 
 void RunHidden(Machine& machine, std::string_view command) {
@@ -84,7 +79,7 @@ bool ResumeChosen(Machine& machine) {
   screen.PrintText("", true);
   screen.PrintText("        Do you wish to resume the unfinished tournament ? (y/n)", true);
   machine.Wait(0);
-  return IsKey(machine.ReadKey(), 'Y');
+  return machine.ReadKey().Capital() == 'Y';
 }
 
 void SetUpNewTournament(Machine& machine) {

@@ -58,19 +58,17 @@ void ListArmyFiles(Vostrel& v, FileList& list) {
 
 // Moves the cursor for an arrow key whose edge condition allows it; false for
 // any other key and for an arrow at the edge of the five on-screen columns.
-bool MoveCursor(const std::string& key, Cursor& at) {
-  if (key.size() != 2 || key[0] != '\0') return false;
-  const unsigned char scan = static_cast<unsigned char>(key[1]);
-  if (scan == keys::kScanUp && at.y > 16) {
+bool MoveCursor(Key key, Cursor& at) {
+  if (key == keys::kUp && at.y > 16) {
     at.i -= 1;
     at.y -= kRowPitch;
-  } else if (scan == keys::kScanDown && at.y < 339) {
+  } else if (key == keys::kDown && at.y < 339) {
     at.i += 1;
     at.y += kRowPitch;
-  } else if (scan == keys::kScanLeft && at.x > 20) {
+  } else if (key == keys::kLeft && at.x > 20) {
     at.i -= kRows;
     at.x -= kColumnPitch;
-  } else if (scan == keys::kScanRight && at.x < 519) {
+  } else if (key == keys::kRight && at.x < 519) {
     at.i += kRows;
     at.x += kColumnPitch;
   } else {
@@ -115,11 +113,11 @@ void ChooseArmyFiles(Vostrel& v, std::string& south, std::string& north) {
     m.ReadKey();  // a key typed ahead does not count
     m.Wait(0);
     DrawTextAt(m, at.x, at.y, 15, 0, list[at.i], sound);
-    const std::string key = m.ReadKey();
+    const Key key = m.ReadKey();
     if (MoveCursor(key, at)) continue;
-    if (key == "N" || key == "n") north = list[at.i];
-    if (key == "S" || key == "s") south = list[at.i];
-    const bool leave = key.size() == 1 && (key[0] == keys::kEsc || key[0] == keys::kEnter);
+    if (key.Capital() == 'N') north = list[at.i];
+    if (key.Capital() == 'S') south = list[at.i];
+    const bool leave = key == keys::kEsc || key == keys::kEnter;
     if (!leave) {
       DrawChosenNames(v, south, north);
       SoundClick(v);

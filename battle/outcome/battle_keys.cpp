@@ -3,7 +3,6 @@
 #include <array>
 #include <vector>
 
-#include "platform/ascii.h"
 
 namespace talvanor {
 namespace {
@@ -51,8 +50,8 @@ void ShowCoverScreen(Vostrel& v) {
 
   // The key is read before the spinner runs, so it ends the screen only after
   // one more full turn of the spinner.
-  std::string waiting_key;
-  while (waiting_key.empty()) {
+  Key waiting_key;
+  while (!waiting_key) {
     waiting_key = v.m.ReadKey();
     for (const char* frame : kSpinner) {
       screen.PlaceCursor(11, 12);
@@ -65,14 +64,14 @@ void ShowCoverScreen(Vostrel& v) {
 }
 
 void PollBattleKeys(Vostrel& v) {
-  std::string key = v.m.ReadKey();
-  if (key.size() != 1) return;  // no key, or an extended key: nothing to do
-  char poll = AsciiUpper(key[0]);
-  if (poll == keys::kEsc) {
+  const Key key = v.m.ReadKey();
+  if (!key.is_char()) return;  // no key, or an extended key: nothing to do
+  char poll = key.Capital();
+  if (key == keys::kEsc) {
     v.trace.End("esc", v.battle);
     v.m.EndProgram(0);
   }
-  if (poll == keys::kTab) {
+  if (key == keys::kTab) {
     ShowCoverScreen(v);
     poll = ' ';  // the Tab is not also taken as S
   }

@@ -24,8 +24,7 @@ void RunBattleLoop(Vostrel& v) {
   v.trace.Start(v.south_file, v.north_file);
   for (;;) {
     RunClick(v);
-    std::string key = v.m.ReadKey();
-    if (key == "q" || key == "Q") {
+    if (v.m.ReadKey().Capital() == 'Q') {
       v.trace.End("quit", v.battle);
       v.m.EndProgram(0);
     }

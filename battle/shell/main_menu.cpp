@@ -58,8 +58,8 @@ void ShowTitleStep(Vostrel& v) {
 // Discards up to three keys typed ahead, then polls until a key arrives.
 void ReadMenuKey(Vostrel& v, MainMenu& menu) {
   for (int i = 0; i < 3; ++i) v.m.ReadKey();
-  menu.key_text.clear();
-  while (menu.key_text.empty()) menu.key_text = v.m.ReadKey();
+  menu.key = Key();
+  while (!menu.key) menu.key = v.m.ReadKey();
   if (v.sound_on()) {
     v.m.PlayTone(5000, 1);
     v.m.PlayTone(37, 1);
@@ -80,9 +80,8 @@ void LeaveTone(Vostrel& v) {
 }
 
 MenuNext ActOnKey(Vostrel& v, MainMenu& menu) {
-  const std::string& key = menu.key_text;
-  if (key.size() != 1) return MenuNext::TitleStep;  // an extended key
-  switch (key[0]) {
+  if (!menu.key.is_char()) return MenuNext::TitleStep;  // an extended key
+  switch (menu.key.character()) {
     case '7':
       v.settings.speed_delay = 500;
       MarkOption(v, kSlowY, kFastY);

@@ -9,7 +9,7 @@ namespace talvanor {
 
 // What the menu keeps between its steps.
 struct MainMenu {
-  std::string key_text = "0";  // the last key read
+  Key key = Key::Char('0');  // the last key read
   float chooser_mode = 0;      // 1 while the chooser picks the south and north armies
 };
 

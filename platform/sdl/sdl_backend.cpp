@@ -76,7 +76,7 @@ class SdlBackend final : public Backend {
           break;
         case SDL_KEYDOWN: KeyDown(event.key.keysym, keyboard); break;
         case SDL_TEXTINPUT:
-          for (const KeyPress& key : DosKeysForText(event.text.text)) keyboard.Press(key);
+          for (const Key key : DosKeysForText(event.text.text)) keyboard.Press(key);
           break;
         default: break;
       }

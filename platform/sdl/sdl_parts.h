@@ -14,13 +14,13 @@ namespace talvanor {
 class Speaker;
 class Clock;
 
-// The DOS key press for a key-down event that gives no text input: Enter,
-// Esc, Tab, Backspace, the extended keys, shift keys (a press without a
-// character) and Ctrl + letter. Printable keys come through text input.
-std::optional<KeyPress> DosKeyForKeyDown(const SDL_Keysym& key);
-// The key presses of a text input: its ASCII characters (code page 437 agrees
-// with ASCII there); other characters have no DOS key here.
-std::vector<KeyPress> DosKeysForText(const char* utf8);
+// The DOS key for a key-down event that gives no text input: Enter, Esc,
+// Tab, Backspace, the extended keys, shift keys (a press of no key) and
+// Ctrl + letter. Printable keys come through text input.
+std::optional<Key> DosKeyForKeyDown(const SDL_Keysym& key);
+// The keys of a text input: its ASCII characters (code page 437 agrees with
+// ASCII there); other characters have no DOS key here.
+std::vector<Key> DosKeysForText(const char* utf8);
 
 // A square wave following the speaker's tone queue on the real clock.
 class SpeakerSound {

@@ -14,7 +14,7 @@ TEST_F(BattleTest, NoKeyChangesNothing) {
 
 TEST_F(BattleTest, EscEndsTheProgramWithoutResults) {
   v.settings.tournament_flag = 1;
-  machine_->keyboard.Press({"\x1b"});
+  machine_->keyboard.Press(keys::kEsc);
   EXPECT_THROW(PollBattleKeys(v), ProgramEnded);
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "results.dat"));
 }
@@ -23,7 +23,7 @@ TEST_F(BattleTest, SSwitchesToStealthForGood) {
   for (const char* key : {"s", "S"}) {
     v.settings.display_mode = 0;
     machine_->screen.SetPixel(300, 300, 4);
-    machine_->keyboard.Press({key});
+    machine_->keyboard.Press(Key::Char(key[0]));
     PollBattleKeys(v);
     EXPECT_EQ(v.settings.display_mode, 2);
     EXPECT_EQ(machine_->screen.Pixel(300, 300), 0);
@@ -37,8 +37,8 @@ TEST_F(BattleTest, CoverScreenRestoresTheScreenBelowRowAndRightOfColumnZero) {
   }
   std::vector<uint8_t> before(screen.pixels(), screen.pixels() + 640 * 480);
   v.settings.display_mode = 0;
-  machine_->keyboard.Press({"\t"});
-  machine_->keyboard.Press({"s"});  // waiting already: ends the cover after one cycle, and is no S
+  machine_->keyboard.Press(keys::kTab);
+  machine_->keyboard.Press(Key::Char('s'));  // waiting already: ends the cover after one cycle, and is no S
   PollBattleKeys(v);
   EXPECT_EQ(v.settings.display_mode, 0);
   // Row 0 and column 0 are not saved: they keep what the cover screen left.
@@ -50,19 +50,19 @@ TEST_F(BattleTest, CoverScreenRestoresTheScreenBelowRowAndRightOfColumnZero) {
 
 TEST_F(BattleTest, CoverScreenAndStealthSwitchDoNotChangeTheBattle) {
   // The same seeded click with and without keys for the polls.
-  auto run = [](std::vector<std::string> keys) {
+  auto run = [](std::vector<Key> keys) {
     ScratchDir dir;
     auto m = Machine::ForTest(dir.path());
     Vostrel v(*m);
     v.settings.display_mode = 1;
     for (int x = 1; x <= 40; ++x) v.battle.cell(x, 20) = 11;
-    for (const std::string& key : keys) m->keyboard.Press({key});
+    for (const Key key : keys) m->keyboard.Press(key);
     RunClick(v);
     return FieldHash(v.battle);
   };
   uint64_t plain = run({});
-  EXPECT_EQ(run({"\t", "x"}), plain);
-  EXPECT_EQ(run({"s"}), plain);
+  EXPECT_EQ(run({keys::kTab, Key::Char('x')}), plain);
+  EXPECT_EQ(run({Key::Char('s')}), plain);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ TEST_F(BattleRunTest, QuitKeyEndsTheLoopAfterTheClick) {
   PrepareBattleScreen(v);
   LoadArmies(v);
   v.battle.cells.fill(0);  // nothing steps, so no poll takes the key
-  machine_->keyboard.Press({"Q"});
+  machine_->keyboard.Press(Key::Char('Q'));
   EXPECT_THROW(RunBattleLoop(v), ProgramEnded);
   std::string trace = Trace();
   EXPECT_NE(trace.find("click 1 north 0 south 0"), std::string::npos) << trace;

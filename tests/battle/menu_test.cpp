@@ -23,13 +23,13 @@ class MenuTest : public BattleTest {
   // Runs the program; gives how it ended: "end N", "replaced NAME", or
   // "waiting" when the script ran out while it waited for a key.
   std::string Start(const std::string& keys, const std::string& sound_file = " 0 \r\n",
-                    const std::vector<std::string>& typed_ahead = {}) {
+                    const std::string& typed_ahead = "") {
     dir_.Write("snd.dat", sound_file);
     MachineOptions options;
     options.key_script = keys;
     options.seed = 7;
     run_ = Machine::ForTest(dir_.path(), options);
-    for (const std::string& key : typed_ahead) run_->keyboard.Press({key});
+    for (const char key : typed_ahead) run_->keyboard.Press(Key::Char(key));
     Vostrel program(*run_);
     std::string end;
     try {
@@ -105,7 +105,7 @@ TEST_F(MenuTest, KeyDuringTheCreditsEndsThemAndIsLeftForTheMenu) {
   Vostrel program(*m);
   ShowCredits(program);
   EXPECT_LT(m->clock().NowPit(), kPitPerTick);
-  EXPECT_EQ(m->ReadKey(), "k");
+  EXPECT_EQ(m->ReadKey().Code(), "k");
 }
 
 // The menu's marks, speed and sound settings after a few keys and the
@@ -160,7 +160,7 @@ TEST_F(MenuTest, TitleStepDrawsTheCaptionsAndMenuLines) {
 
 TEST_F(MenuTest, UpToThreeKeysTypedAheadAreDiscarded) {
   // 0, 0 and 0 go; 9 counts; 6 comes later and ends the program.
-  ASSERT_EQ(Start("~5 6", " 2 \r\n", {"0", "0", "0", "9"}), "end 0");
+  ASSERT_EQ(Start("~5 6", " 2 \r\n", "0009"), "end 0");
   EXPECT_EQ(dir_.Read("snd.dat"), " 0 \r\n");
 }
 

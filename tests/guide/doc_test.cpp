@@ -79,7 +79,7 @@ TEST_P(PagingTest, MovesThroughTheGuide) {
   DocViewer viewer(*LoadManual(dir.path() / "manual", 80));
   ASSERT_EQ(viewer.last_top(), 93 - 28);
   PressKeys(*machine, GetParam().keys);
-  for (std::string key = machine->ReadKey(); !key.empty(); key = machine->ReadKey()) {
+  for (Key key = machine->ReadKey(); key; key = machine->ReadKey()) {
     EXPECT_EQ(viewer.HandleKey(key), DocViewer::Outcome::Stay);
   }
   EXPECT_EQ(viewer.top_line(), GetParam().top_line);

@@ -77,7 +77,7 @@ TEST_F(CommandTest, TypeThroughMoreShowsAPageAndWaitsForAKey) {
   EXPECT_TRUE(RowShows(machine_->screen, 11, "line 40"));
   EXPECT_TRUE(RowShows(machine_->screen, 12, ""));
   EXPECT_EQ(machine_->screen.cursor_row(), 12);  // the caller prints on below the text
-  EXPECT_EQ(machine_->ReadKey(), "");  // the page key was taken
+  EXPECT_FALSE(machine_->ReadKey());  // the page key was taken
 }
 
 TEST_F(CommandTest, TypeWithoutMoreDoesNotWaitAndAMissingFileIsReported) {

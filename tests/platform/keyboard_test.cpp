@@ -14,20 +14,20 @@ std::string Ext(unsigned char scan) { return std::string(1, '\0') + static_cast<
 
 TEST(Keyboard, KeysComeOutInOrderAndShiftOnlyCounts) {
   Keyboard keyboard;
-  keyboard.Press({"a"});
-  keyboard.Press({""});  // shift
-  keyboard.Press({Ext(keys::kScanUp)});
+  keyboard.Press(Key::Char('a'));
+  keyboard.Press(Key());  // shift
+  keyboard.Press(keys::kUp);
   EXPECT_EQ(keyboard.press_count(), 3u);
-  EXPECT_EQ(keyboard.ReadKey(), "a");
-  EXPECT_EQ(keyboard.ReadKey(), Ext(keys::kScanUp));
-  EXPECT_EQ(keyboard.ReadKey(), "");
+  EXPECT_EQ(keyboard.ReadKey().Code(), "a");
+  EXPECT_EQ(keyboard.ReadKey().Code(), Ext(72));
+  EXPECT_EQ(keyboard.ReadKey().Code(), "");
 }
 
 std::vector<std::string> Codes(const KeyScript& parsed) {
   KeyScript script = parsed;
   std::vector<std::string> codes;
   while (const ScriptedKey* key = script.Peek()) {
-    codes.push_back(key->close_window ? "<close>" : key->key.code);
+    codes.push_back(key->close_window ? "<close>" : key->key.Code());
     script.Pop();
   }
   return codes;
@@ -87,7 +87,7 @@ class KeyScriptDelivery : public ::testing::Test {
   // Polls like a program's key loop; gives the key and the number of empty reads.
   static std::pair<std::string, int> PollForKey(Machine& machine) {
     for (int empty = 0;; ++empty)
-      if (std::string key = machine.ReadKey(); !key.empty()) return {key, empty};
+      if (const Key key = machine.ReadKey()) return {key.Code(), empty};
   }
   testing::ScratchDir dir_;
 };
@@ -100,7 +100,7 @@ TEST_F(KeyScriptDelivery, APollingLoopGetsTheKeyAfterSixteenEmptyReads) {
 
 TEST_F(KeyScriptDelivery, ThreeDiscardingReadsDoNotPullAKey) {
   auto machine = MachineWithKeys("7");
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(machine->ReadKey(), "");
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(machine->ReadKey());
   EXPECT_EQ(PollForKey(*machine).first, "7");
 }
 
@@ -133,7 +133,7 @@ TEST_F(KeyScriptDelivery, AProgramThatDrawsBetweenPollsIsBusyNotWaiting) {
   auto machine = MachineWithKeys("");
   // A battle polls the keyboard between moves for minutes of clock time.
   for (int i = 0; i < 100000; ++i) {
-    EXPECT_EQ(machine->ReadKey(), "");
+    EXPECT_FALSE(machine->ReadKey());
     machine->screen.SetPixel(i % 640, 0, 1 + i % 2);
   }
   EXPECT_GT(machine->clock().NowPit(), 60 * kPitHz);

@@ -35,28 +35,28 @@ TEST_F(MachineTest, WaitLastsEighteenTicksASecondAndOneMorePerFive) {
 }
 
 TEST_F(MachineTest, AKeyAlreadyWaitingDoesNotEndAWaitAndStaysInTheBuffer) {
-  machine_->keyboard.Press({"k"});
+  machine_->keyboard.Press(Key::Char('k'));
   machine_->Wait(3);
   EXPECT_EQ(Now(), 55 * kPitPerTick);
-  EXPECT_EQ(machine_->ReadKey(), "k");
+  EXPECT_EQ(machine_->ReadKey().Code(), "k");
 }
 
 TEST_F(MachineTest, AKeyPressedDuringAWaitEndsItAndStays) {
   UseKeys("~1 q");
   machine_->Wait(3);
   EXPECT_EQ(Now(), kPitHz);
-  EXPECT_EQ(machine_->ReadKey(), "q");
+  EXPECT_EQ(machine_->ReadKey().Code(), "q");
 }
 
 TEST_F(MachineTest, AShiftPressEndsAWaitLeavingNoKey) {
   UseKeys("~2 <shift>");
   machine_->Wait(0);  // waits for a key press only
   EXPECT_EQ(Now(), 2 * kPitHz);
-  EXPECT_EQ(machine_->ReadKey(), "");
+  EXPECT_EQ(machine_->ReadKey().Code(), "");
 }
 
 TEST_F(MachineTest, AnEmptyReadCostsAMillisecond) {
-  EXPECT_EQ(machine_->ReadKey(), "");
+  EXPECT_EQ(machine_->ReadKey().Code(), "");
   EXPECT_EQ(Now(), kPitHz / 1000);
 }
 

@@ -25,7 +25,7 @@ class DrelmootTest : public ::testing::Test {
     MachineOptions options;
     options.key_script = keys;
     machine = Machine::ForTest(dir.path(), options);
-    for (char c : pressed) machine->keyboard.Press({std::string(1, c)});
+    for (char c : pressed) machine->keyboard.Press(Key::Char(c));
     if (with_quorn) machine->programs.Register("quorn", [this](Machine& m) { StandInQuorn(m); });
     machine->programs.Register("phase", [this](Machine& m) { StandInPhase(m); });
     dir.Write("trun.bat", "phase\r\n");

@@ -26,7 +26,7 @@ class ConfigureScreen {
     for (const auto& army : armies_) taking_part_.push_back(settings_.TakesPart(army));
   }
 
-  Step Handle(const std::string& key);
+  Step Handle(Key key);
   void Draw(Screen& screen);
 
   // The settings as shown: left-out names of armies no longer in the
@@ -59,23 +59,18 @@ class ConfigureScreen {
   int top_row_ = 0;
 };
 
-Step ConfigureScreen::Handle(const std::string& key) {
-  if (key.size() == 2 && key[0] == '\0') {
-    switch (static_cast<unsigned char>(key[1])) {
-      case keys::kScanLeft: Move(-1); break;
-      case keys::kScanRight: Move(1); break;
-      case keys::kScanUp: Move(-kColumns); break;
-      case keys::kScanDown: Move(kColumns); break;
-      case keys::kScanHome: Move(-cursor_); break;
-      case keys::kScanEnd: Move(static_cast<int>(armies_.size())); break;
-    }
-    return Step::Stay;
-  }
-  if (key.size() != 1) return Step::Stay;
+Step ConfigureScreen::Handle(Key key) {
+  if (key == keys::kLeft) Move(-1);
+  if (key == keys::kRight) Move(1);
+  if (key == keys::kUp) Move(-kColumns);
+  if (key == keys::kDown) Move(kColumns);
+  if (key == keys::kHome) Move(-cursor_);
+  if (key == keys::kEnd) Move(static_cast<int>(armies_.size()));
+  if (key == keys::kEnter) return Step::Accept;
+  if (key == keys::kEsc) return Step::Cancel;
+  if (!key.is_char()) return Step::Stay;
   int& battles = settings_.battles_per_pairing;
-  switch (key[0]) {
-    case keys::kEnter: return Step::Accept;
-    case keys::kEsc: return Step::Cancel;
+  switch (key.character()) {
     case ' ':
       if (!armies_.empty()) taking_part_[cursor_] = !taking_part_[cursor_];
       break;
@@ -120,14 +115,6 @@ void ConfigureScreen::Draw(Screen& screen) {
   print_at(settings_row + 4, 3, 7, "+ - battles per pairing   M display mode   Enter accepts   Esc cancels");
 }
 
-std::string NextKey(Machine& machine) {
-  for (;;) {
-    std::string key = machine.ReadKey();
-    if (!key.empty()) return key;
-    machine.Wait(0);
-  }
-}
-
 }  // namespace
 
 void Configure(Machine& machine) {
@@ -135,7 +122,7 @@ void Configure(Machine& machine) {
   machine.screen.SetScreen(ScreenMode::Main);
   for (;;) {
     view.Draw(machine.screen);
-    const Step step = view.Handle(NextKey(machine));
+    const Step step = view.Handle(machine.NextKey());
     if (step == Step::Cancel) break;
     if (step == Step::Accept) {
       SaveSettings(machine.files, view.Result());
