@@ -10,14 +10,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static DosFiles files(fuzz::ScratchPath());
   static Screen screen;
   fuzz::WriteFile(files.directory(), "grf001.grf", fuzz::AsText(data, size));
+  FileCache cache;  // fresh for each input: a rewrite may keep the size and time
   SpriteImage sprite{};
   fuzz::AsProgram([&] {
-    LoadImageFile(files, "grf001.grf", sprite);
+    LoadImageFile(files, cache, "grf001.grf", sprite);
     screen.PutImage(At(110, 35), sprite, PutAction::Xor);
   });
   std::vector<uint16_t> quarter(kQuadrantWords);
   fuzz::AsProgram([&] {
-    LoadImageFile(files, "GRF001.GRF", quarter);
+    LoadImageFile(files, cache, "GRF001.GRF", quarter);
     screen.PutImage(At(320, 240), quarter, PutAction::Copy);
   });
   return 0;

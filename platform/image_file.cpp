@@ -1,7 +1,5 @@
 #include "platform/image_file.h"
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include "platform/types.h"
@@ -11,16 +9,12 @@ namespace {
 
 constexpr uint8_t kMemoryImageKind = 0xFD;
 constexpr size_t kHeaderBytes = 7;
+constexpr size_t kMaxDataBytes = 0xFFFF;  // the header's 16-bit length
 
 }  // namespace
 
-void LoadImageFile(DosFiles& files, std::string_view name, std::span<uint16_t> buffer) {
-  const std::filesystem::path path = files.Resolve(name);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) throw DosError("File not found");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DosError("Permission denied");
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+void LoadImageFile(DosFiles& files, FileCache& cache, std::string_view name, std::span<uint16_t> buffer) {
+  const std::vector<uint8_t>& bytes = cache.Read(files.Resolve(name), kHeaderBytes + kMaxDataBytes);
   if (bytes.size() < kHeaderBytes || bytes[0] != kMemoryImageKind) throw DosError("Bad file mode");
   const size_t length = bytes[5] | bytes[6] << 8;
   // Refused before anything is copied: a short file or one too big for the

@@ -8,14 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_cache.h"
 #include "platform/files.h"
 
 namespace talvanor {
 
-// Copies the file's data bytes to the start of `buffer`. A missing file:
-// "File not found"; a bad header, a file shorter than its header says, or
-// data larger than the buffer: "Bad file mode" (never written past the buffer).
-void LoadImageFile(DosFiles& files, std::string_view name, std::span<uint16_t> buffer);
+// Copies the file's data bytes to the start of `buffer`, reading the file
+// through `cache` (only what its header can name). A missing file: "File not
+// found"; a bad header, a file shorter than its header says, or data larger
+// than the buffer: "Bad file mode" (never written past the buffer).
+void LoadImageFile(DosFiles& files, FileCache& cache, std::string_view name, std::span<uint16_t> buffer);
 
 // The bytes of a memory-image file holding `words` (little-endian).
 std::vector<uint8_t> EncodeImageFile(std::span<const uint16_t> words);

@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/file_cache.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/programs.h"
@@ -59,6 +60,9 @@ class Machine {
   Keyboard keyboard;
   Speaker speaker;
   DosFiles files;
+  // Outlives the programs started in this process: they share its copies of
+  // unchanged files (the pictures every start loads).
+  FileCache file_cache;
   ProgramRegistry programs;
 
   Clock& clock() { return *clock_; }

@@ -17,7 +17,7 @@ class ImageFileTest : public ::testing::Test {
  protected:
   std::string ErrorOf(const std::string& name, std::span<uint16_t> buffer) {
     try {
-      LoadImageFile(files, name, buffer);
+      LoadImageFile(files, cache, name, buffer);
     } catch (const DosError& e) {
       return e.what();
     }
@@ -25,6 +25,7 @@ class ImageFileTest : public ::testing::Test {
   }
   testing::ScratchDir dir;
   DosFiles files{dir.path()};
+  FileCache cache;
 };
 
 TEST_F(ImageFileTest, EncodesTheHeaderAndLittleEndianWords) {
@@ -42,7 +43,7 @@ TEST_F(ImageFileTest, LoadedImagePutsTheSamePixels) {
   dir.Write("grf007.grf", Bytes(EncodeImageFile(image)));
 
   std::vector<uint16_t> sprite(120, 0);
-  LoadImageFile(files, "GRF007.GRF", sprite);
+  LoadImageFile(files, cache, "GRF007.GRF", sprite);
   EXPECT_TRUE(std::equal(image.begin(), image.end(), sprite.begin()));
   screen.PutImage(At(100, 100), sprite, PutAction::Copy);
   for (int x = 0; x < 9; ++x) EXPECT_EQ(screen.Pixel(100 + x, 108), (x * 7) % 16);
@@ -51,7 +52,7 @@ TEST_F(ImageFileTest, LoadedImagePutsTheSamePixels) {
 TEST_F(ImageFileTest, ShortDataLeavesTheRestOfTheBuffer) {
   dir.Write("a.grf", std::string("\xFD\x00\x90\x00\x00\x03\x00\x11\x22\x33", 10));
   std::vector<uint16_t> buffer(4, 0xEEEE);
-  LoadImageFile(files, "a.grf", buffer);
+  LoadImageFile(files, cache, "a.grf", buffer);
   EXPECT_EQ(buffer, (std::vector<uint16_t>{0x2211, 0xEE33, 0xEEEE, 0xEEEE}));
 }
 

@@ -61,6 +61,23 @@ TEST_F(PicturesTest, EachSpriteFileGoesToItsOwnSlot) {
   EXPECT_EQ(sprites.SouthShell()[0], 103);
 }
 
+TEST_F(PicturesTest, LaterStartsInTheProcessReadOnlyChangedSprites) {
+  WriteAllSprites();
+  LoadSprites(*m, sprites);
+  EXPECT_EQ(m->file_cache.disk_reads(), 42u);
+  Sprites again;  // the next program's own sprites
+  LoadSprites(*m, again);
+  EXPECT_EQ(m->file_cache.disk_reads(), 42u);
+  EXPECT_EQ(again.slot(57)[0], 58);
+
+  WriteImage("grf057.grf", 9, 1, 4);  // another size
+  Sprites third;
+  LoadSprites(*m, third);
+  EXPECT_EQ(m->file_cache.disk_reads(), 43u);
+  EXPECT_EQ(third.slot(57)[0], 9);
+  EXPECT_EQ(third.slot(56)[0], 57);
+}
+
 TEST_F(PicturesTest, SpritesLoadInTheirFixedOrder) {
   // grf101 is the sixth file, grf001 the seventh: a bad grf101 stops the
   // loading before grf001 is read.
