@@ -1,109 +1,223 @@
-// Whole battles in memory: stealth mode, speed 0, headless machine with a
-// virtual clock, over the demo armies of the game folder. The floor is the
-// work no battle can skip: two random numbers and a digit for every cell.
+// Whole battles over the demo armies of the game folder, against the floor:
+// the work no battle can skip, two draws of the generator and the digit for
+// every cell of every click. All per-cell figures count visited cells
+// (clicks x 1600), and every whole-battle benchmark also measures the floor
+// itself in the same run and reports its ratio to it ("x_floor").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
-#include <iostream>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "battle/armies/load_armies.h"
-#include "battle/engine/engine.h"
+#include "battle/rules/battle.h"
+#include "battle/rules/random_digit.h"
 #include "battle/shell/battle_loop.h"
-#include "platform/number_format.h"
 
 namespace talvanor {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A copy of the demo armies in a scratch folder (battles write their records).
+std::vector<fs::path> DemoArmyPaths() {
+  std::vector<fs::path> paths;
+  for (const auto& entry : fs::directory_iterator(TALVANOR_GAME_DIR)) {
+    const std::string ext = entry.path().extension().string();
+    if (ext == ".war" || ext == ".WAR") paths.push_back(entry.path());
+  }
+  std::sort(paths.begin(), paths.end());
+  return paths;
+}
+
+const std::vector<ArmyFile>& DemoArmies() {
+  static const std::vector<ArmyFile> armies = [] {
+    std::vector<ArmyFile> loaded;
+    for (const fs::path& path : DemoArmyPaths()) {
+      std::ifstream in(path, std::ios::binary);
+      loaded.push_back(ArmyFile::FromBytes({std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}));
+    }
+    return loaded;
+  }();
+  return armies;
+}
+
+// Battle number n: every ordered pairing in turn, and a fresh program's start
+// state (a multiple of 256) for each.
+struct Pairing {
+  size_t south;
+  size_t north;
+  uint32_t start_state;
+};
+Pairing PairingOf(int64_t n, size_t armies) {
+  const auto i = static_cast<size_t>(n) % armies;
+  const size_t j = (i + 1 + static_cast<size_t>(n) / armies) % armies;
+  return {i, j, static_cast<uint32_t>((1000 + n) * 256) & kRandomMask};
+}
+
+// The floor: per cell the two draws and the digit, nothing else.
+uint32_t FloorClick(uint32_t& s) {
+  uint32_t sum = 0;
+  for (int cell = 0; cell < kFieldCells; ++cell) {
+    s = CellRandomState(s);
+    sum += static_cast<uint32_t>(RandomDigit(s));
+  }
+  return sum;
+}
+
+// The floor measured on the spot, for the ratio printed beside a whole battle.
+double FloorNsPerCell() {
+  constexpr int kClicks = 4000;
+  uint32_t s = 0x50000;
+  uint32_t sum = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (int click = 0; click < kClicks; ++click) sum += FloorClick(s);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  benchmark::DoNotOptimize(sum);
+  return std::chrono::duration<double, std::nano>(elapsed).count() / (double{kClicks} * kFieldCells);
+}
+
+void ReportPerCell(benchmark::State& state, int64_t battles, double clicks) {
+  state.counters["battles_per_s"] = benchmark::Counter(static_cast<double>(battles), benchmark::Counter::kIsRate);
+  state.counters["clicks_per_battle"] = clicks / static_cast<double>(battles);
+  state.counters["ns_per_cell"] =
+      benchmark::Counter(clicks * kFieldCells, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// Adds x_floor: the battle's CPU time per visited cell over the floor's.
+void ReportRatio(benchmark::State& state, double clicks, double floor_ns) {
+  state.counters["floor_ns_per_cell"] = floor_ns;
+  state.counters["x_floor"] = benchmark::Counter(clicks * kFieldCells * floor_ns * 1e-9,
+                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_ClickFloor(benchmark::State& state) {
+  uint32_t s = 0x50000;
+  for (auto _ : state) benchmark::DoNotOptimize(FloorClick(s));
+  state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFieldCells,
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_ClickFloor)->Unit(benchmark::kMicrosecond);
+
+// A whole headless battle through the rules library (PlayBattle).
+void BM_WholeBattle(benchmark::State& state) {
+  const auto& armies = DemoArmies();
+  if (armies.size() < 2) {
+    state.SkipWithError("no demo armies in the game folder; build the game first");
+    return;
+  }
+  const double floor_ns = FloorNsPerCell();
+  double clicks = 0;
+  int64_t battles = 0;
+  for (auto _ : state) {
+    const Pairing p = PairingOf(battles, armies.size());
+    const Outcome outcome = PlayBattle(armies[p.south], armies[p.north], p.start_state);
+    benchmark::DoNotOptimize(outcome);
+    clicks += outcome.click_counter;
+    ++battles;
+  }
+  ReportPerCell(state, battles, clicks);
+  ReportRatio(state, clicks, floor_ns);
+}
+BENCHMARK(BM_WholeBattle)->Unit(benchmark::kMillisecond);
+
+// What watching costs: the same battles with an observer that does nothing,
+// called through the observer interface as the battle program's is.
+class IdleObserver final : public BattleObserver {
+ public:
+  void RowBegins(int) override {}
+  void RowEnds(int) override {}
+  void CellVisited(int, int) override {}
+  bool StepBegins() override { return true; }
+  void PieceMoved(int, int, int, int, float) override {}
+  void MoverDestroyed(int, int) override {}
+  void ShellFlies(int, int, bool) override {}
+  void ShellHits(int, int, int, int) override {}
+  void TargetDestroyed(int, int) override {}
+  void SelfDestructs(int, int) override {}
+  void NeighbourDestroyed(int, int) override {}
+};
+
+void BM_WholeBattleObserved(benchmark::State& state) {
+  const auto& armies = DemoArmies();
+  if (armies.size() < 2) {
+    state.SkipWithError("no demo armies in the game folder; build the game first");
+    return;
+  }
+  const double floor_ns = FloorNsPerCell();
+  IdleObserver observer;
+  BattleObserver& watcher = observer;
+  double clicks = 0;
+  int64_t battles = 0;
+  for (auto _ : state) {
+    const Pairing p = PairingOf(battles, armies.size());
+    Battle battle(armies[p.south], armies[p.north], p.start_state);
+    while (battle.RunClick(watcher) == Progress::kGoesOn) {
+    }
+    clicks += battle.state().click_counter;
+    ++battles;
+  }
+  ReportPerCell(state, battles, clicks);
+  ReportRatio(state, clicks, floor_ns);
+}
+BENCHMARK(BM_WholeBattleObserved)->Unit(benchmark::kMillisecond);
+
+// A copy of the demo armies in a scratch folder (the program writes records).
 class ArmyFolder {
  public:
   ArmyFolder() {
     path_ = fs::temp_directory_path() / ("talvanor-bench-" + std::to_string(std::random_device()()));
     fs::create_directories(path_);
-    for (const auto& entry : fs::directory_iterator(TALVANOR_GAME_DIR)) {
-      std::string ext = entry.path().extension().string();
-      if (ext == ".war" || ext == ".WAR") {
-        fs::copy_file(entry.path(), path_ / entry.path().filename());
-        armies_.push_back(entry.path().filename().string());
-      }
+    for (const fs::path& army : DemoArmyPaths()) {
+      fs::copy_file(army, path_ / army.filename());
+      names_.push_back(army.filename().string());
     }
-    std::sort(armies_.begin(), armies_.end());
   }
   ~ArmyFolder() { fs::remove_all(path_); }
   const fs::path& path() const { return path_; }
-  const std::vector<std::string>& armies() const { return armies_; }
+  const std::vector<std::string>& names() const { return names_; }
 
  private:
   fs::path path_;
-  std::vector<std::string> armies_;
+  std::vector<std::string> names_;
 };
 
-ArmyFolder& Folder() {
+// The battle program's whole battle in memory: stealth mode, speed 0, a
+// headless machine with a virtual clock, loading, status and ending included.
+void BM_ProgramBattle(benchmark::State& state) {
   static ArmyFolder folder;
-  return folder;
-}
-
-// One battle; gives the number of clicks it ran.
-float RunOneBattle(const fs::path& folder, const std::string& south, const std::string& north, double seed) {
-  auto machine = Machine::ForTest(folder);
-  Vostrel v(*machine);
-  v.south_file = south;
-  v.north_file = north;
-  v.settings.display_mode = 2;
-  v.settings.tournament_flag = 1;
-  v.rng.SeedRandom(seed);
-  PrepareBattleScreen(v);
-  LoadArmies(v);
-  try {
-    for (;;) RunClick(v);
-  } catch (const ProgramEnded&) {
-  }
-  return v.battle.click_counter;
-}
-
-void BM_WholeBattle(benchmark::State& state) {
-  ArmyFolder& folder = Folder();
-  const auto& armies = folder.armies();
-  if (armies.size() < 2) {
+  const auto& names = folder.names();
+  if (names.size() < 2) {
     state.SkipWithError("no demo armies in the game folder; build the game first");
     return;
   }
   double clicks = 0;
   int64_t battles = 0;
   for (auto _ : state) {
-    size_t i = static_cast<size_t>(battles) % armies.size();
-    size_t j = (i + 1 + static_cast<size_t>(battles / armies.size())) % armies.size();
-    clicks += RunOneBattle(folder.path(), armies[i], armies[j], 1000.0 + battles);
+    const Pairing p = PairingOf(battles, names.size());
+    auto machine = Machine::ForTest(folder.path());
+    Vostrel v(*machine);
+    v.south_file = names[p.south];
+    v.north_file = names[p.north];
+    v.settings.display_mode = 2;
+    v.settings.tournament_flag = 1;
+    v.rng.set_state(p.start_state);
+    PrepareBattleScreen(v);
+    LoadArmies(v);
+    try {
+      for (;;) RunClick(v);
+    } catch (const ProgramEnded&) {
+    }
+    clicks += v.battle.state().click_counter;
     ++battles;
   }
-  state.counters["battles_per_s"] = benchmark::Counter(static_cast<double>(battles), benchmark::Counter::kIsRate);
-  state.counters["clicks_per_battle"] = clicks / static_cast<double>(battles);
-  state.counters["ns_per_cell"] =
-      benchmark::Counter(clicks * kFieldCells, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  ReportPerCell(state, battles, clicks);
 }
-BENCHMARK(BM_WholeBattle)->Unit(benchmark::kMillisecond);
-
-// The unavoidable work of one click: 1600 cells, two random numbers and a digit each.
-void BM_ClickFloor(benchmark::State& state) {
-  Rng rng;
-  int sum = 0;
-  for (auto _ : state) {
-    for (int cell = 0; cell < kFieldCells; ++cell) {
-      float r1 = rng.Random();
-      sum += TenthsDigit(rng.RandomOf(r1));
-    }
-    benchmark::DoNotOptimize(sum);
-  }
-  state.counters["ns_per_cell"] = benchmark::Counter(static_cast<double>(state.iterations()) * kFieldCells,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-BENCHMARK(BM_ClickFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ProgramBattle)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace talvanor

@@ -18,7 +18,7 @@ ArmyStatistics CountArmy(const ArmyFile& army) {
     if (kind == 0) continue;
     ++stats.per_kind[kind];
     ++stats.pieces;
-    stats.total_value += KindOf(kind).value;
+    stats.total_value += CaptureValue(kind);
   }
   return stats;
 }

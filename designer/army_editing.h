@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "battle/armies/army_file.h"
-#include "designer/piece_kinds.h"
+#include "battle/rules/army_file.h"
+#include "battle/rules/piece_kinds.h"
 
 namespace talvanor {
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "battle/armies/army_file.h"
+#include "battle/rules/army_file.h"
 #include "platform/files.h"
 #include "platform/machine.h"
 #include "screenkit/pictures.h"

@@ -44,9 +44,9 @@ void DrawCell(Machine& m, const Sprites* sprites, int x, int y, float code) {
 }
 
 std::string PaletteLine(int kind, int count) {
-  const PieceKind& k = KindOf(kind);
+  const PieceKind& k = PieceKindOf(kind);
   const std::string range = k.range > 0 ? std::to_string(k.range) : "-";
-  const std::string value = kind == kKeyPieceKind ? "KEY" : std::to_string(k.value);
+  const std::string value = kind == kKeyPieceKind ? "KEY" : std::to_string(k.strength);
   char line[40];
   std::snprintf(line, sizeof line, "%-10s %3s %3s %3d", std::string(k.name).c_str(), range.c_str(), value.c_str(),
                 count);
@@ -80,7 +80,7 @@ void ArmyEditor::Draw(Machine& m, const Sprites* sprites) const {
   const int under_cursor = KindInCell(army_.cell(row_, column_));
   DrawTextAt(m, kFieldX, 262, 7, 0,
              "FRONT ROW   ROW " + std::to_string(row_) + " COLUMN " + std::to_string(column_) + "   " +
-                 (under_cursor != 0 ? std::string(KindOf(under_cursor).name) : std::string("EMPTY")),
+                 (under_cursor != 0 ? std::string(PieceKindOf(under_cursor).name) : std::string("EMPTY")),
              0);
 
   // The palette: every kind with its sprite, range, value and how many the army has.

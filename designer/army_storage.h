@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "battle/armies/army_file.h"
+#include "battle/rules/army_file.h"
 #include "platform/files.h"
 
 namespace talvanor {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "battle/armies/army_file.h"
+#include "battle/rules/army_file.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace talvanor;

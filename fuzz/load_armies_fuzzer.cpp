@@ -3,7 +3,7 @@
 // tournament battle. Battle endings, which write the records and results.dat,
 // count as normal endings.
 #include "battle/armies/load_armies.h"
-#include "battle/engine/engine.h"
+#include "battle/shell/battle_loop.h"
 #include "fuzz/fuzz_support.h"
 
 using namespace talvanor;
@@ -23,7 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   v.south_file = "SOUTH.WAR";
   v.north_file = "NORTH.WAR";
   fuzz::AsProgram([&] {
-    v.battle.ResetForBattle();
     LoadArmies(v);
     for (int click = 0; click < kClicks; ++click) RunClick(v);
   });

@@ -368,4 +368,21 @@ std::string DosFiles::ReadTextAt(int handle, int64_t offset, int count) {
   return text;
 }
 
+std::vector<uint8_t> DosFiles::ReadBytesAt(int handle, int64_t offset, int64_t count) {
+  Open& open = Get(handle).For(Open::Kind::Bytes);
+  if (count < 0) Fail("Illegal function call");
+  CheckOffset(offset, count);
+  std::vector<uint8_t> bytes(static_cast<size_t>(count));
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::pread(open.fd, bytes.data() + done, bytes.size() - done, offset + static_cast<int64_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) FailWithErrno(errno);
+    if (got == 0) break;  // the end of the file
+    done += static_cast<size_t>(got);
+  }
+  bytes.resize(done);
+  return bytes;
+}
+
 }  // namespace talvanor

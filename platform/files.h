@@ -53,6 +53,8 @@ class DosFiles {
   float ReadFloatAt(int handle, int64_t offset);   // beyond the end of the file: 0
   void WriteFloatAt(int handle, int64_t offset, float value);  // written and flushed in place
   std::string ReadTextAt(int handle, int64_t offset, int count);  // beyond the end: blanks
+  // Up to `count` bytes from `offset` in one read; fewer at the end of the file.
+  std::vector<uint8_t> ReadBytesAt(int handle, int64_t offset, int64_t count);
 
  private:
   struct Open;

@@ -9,24 +9,65 @@
 
 namespace talvanor::wartool {
 
-const char kLayoutLegend[] =
-    "# Talvanor army layout. 20 rows of 40 cells in the army's own frame: the\n"
-    "# home row (the army's own edge of the battlefield) first, the front row\n"
-    "# (next to the enemy) last. One character per cell:\n"
-    "#   .  empty\n"
-    "#   1  gunner, range 10        2  gunner, range 8\n"
-    "#   3  homing, clears barriers 4  homing, clears mines\n"
-    "#   5  gunner, range 5         6  self-destroying\n"
-    "#   7  mine                    8  barrier\n"
-    "#   9  key piece (fires, range 6; exactly one per army)\n"
-    "#   a  kind 10: gunner, range 4   b  kind 11: plain\n"
-    "#   c  kind 12: gunner, range 8   d  kind 13: plain\n"
-    "#   e  kind 14: plain             f  kind 15: plain\n"
-    "#   g  kind 16: gunner, range 6   h  kind 17: plain\n"
-    "#   i  kind 18: homing, self-destroying, clears mines and barriers\n"
-    "#   ?  any other code, given on a line \"cell ROW COLUMN CODE\"\n"
-    "# Other lines: \"author: NAME\" (up to 21 characters, \\xHH for odd bytes),\n"
-    "# \"wins: N\" and \"losses: N\" (0 when left out); lines starting with # are comments.\n";
+namespace {
+
+// What a kind does, in the legend's words.
+std::string KindRole(const PieceKind& kind) {
+  if (kind.code == kMineKind) return "mine";
+  if (kind.code == kBarrierKind) return "barrier";
+  if (kind.code == kKeyPieceKind) return "key piece (fires, range " + std::to_string(kind.range) + "; exactly one per army)";
+  std::string role;
+  auto add = [&role](const std::string& part) { role += (role.empty() ? "" : ", ") + part; };
+  if (kind.range > 0) add("gunner, range " + std::to_string(kind.range));
+  if (kind.homing) add("homing");
+  if (kind.self_destroying) add("self-destroying");
+  if (kind.clears_mines && kind.clears_barriers) {
+    add("clears mines and barriers");
+  } else if (kind.clears_mines) {
+    add("clears mines");
+  } else if (kind.clears_barriers) {
+    add("clears barriers");
+  }
+  return role.empty() ? "plain" : role;
+}
+
+std::string LegendEntry(const PieceKind& kind) {
+  std::string entry = std::string(1, CellChar(static_cast<float>(kind.code))) + "  ";
+  if (kind.code >= 10) entry += "kind " + std::to_string(kind.code) + ": ";
+  return entry + KindRole(kind);
+}
+
+// Two kinds to a line, the key piece and kind 18 on lines of their own.
+std::string MakeLegend() {
+  std::string legend =
+      "# Talvanor army layout. 20 rows of 40 cells in the army's own frame: the\n"
+      "# home row (the army's own edge of the battlefield) first, the front row\n"
+      "# (next to the enemy) last. One character per cell:\n"
+      "#   .  empty\n";
+  for (int k = 1; k <= kPieceKinds;) {
+    const PieceKind& kind = PieceKindOf(k);
+    if (k == kKeyPieceKind || k == kPieceKinds) {
+      legend += "#   " + LegendEntry(kind) + "\n";
+      k += 1;
+      continue;
+    }
+    std::string first = LegendEntry(kind);
+    first.resize(k < kKeyPieceKind ? 27 : 30, ' ');
+    legend += "#   " + first + LegendEntry(PieceKindOf(k + 1)) + "\n";
+    k += 2;
+  }
+  return legend +
+         "#   ?  any other code, given on a line \"cell ROW COLUMN CODE\"\n"
+         "# Other lines: \"author: NAME\" (up to 21 characters, \\xHH for odd bytes),\n"
+         "# \"wins: N\" and \"losses: N\" (0 when left out); lines starting with # are comments.\n";
+}
+
+}  // namespace
+
+const std::string& LayoutLegend() {
+  static const std::string legend = MakeLegend();
+  return legend;
+}
 
 namespace {
 
@@ -93,7 +134,7 @@ std::string UnescapeName(std::string_view text, int line) {
 
 char CellChar(float code) {
   if (code == 0) return '.';
-  if (code >= 1 && code <= 18 && std::floor(code) == code) {
+  if (code >= 1 && code <= kPieceKinds && std::floor(code) == code) {
     const int k = static_cast<int>(code);
     return static_cast<char>(k <= 9 ? '0' + k : 'a' + k - 10);
   }
@@ -189,7 +230,7 @@ ArmyFile ParseLayout(std::string_view text) {
 std::string FormatLayout(const ArmyFile& army) {
   std::string author = army.author;
   while (!author.empty() && author.back() == ' ') author.pop_back();
-  std::string out = kLayoutLegend;
+  std::string out = LayoutLegend();
   out += "author: " + EscapeName(author) + "\n";
   out += "wins: " + FloatText(army.wins) + "\n";
   out += "losses: " + FloatText(army.losses) + "\n";

@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "battle/armies/army_file.h"
+#include "battle/rules/army_file.h"
+#include "battle/rules/piece_kinds.h"
 
 namespace talvanor::wartool {
 
@@ -16,8 +17,9 @@ class LayoutError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The notation, as comment lines for the top of a layout file.
-extern const char kLayoutLegend[];
+// The notation, as comment lines for the top of a layout file, from the
+// table of piece kinds.
+const std::string& LayoutLegend();
 
 // The character of a cell code: '.' for 0, '1'-'9' for kinds 1-9, 'a'-'i' for
 // kinds 10-18, '?' for any other value (written on a "cell" line instead).

@@ -1,9 +1,10 @@
 #include "battle/armies/load_armies.h"
 
 #include <string>
+#include <vector>
 
-#include "battle/armies/army_file.h"
-#include "battle/engine/field_drawing.h"
+#include "battle/rules/army_file.h"
+#include "battle/view/field_view.h"
 #include "platform/ascii.h"
 #include "screenkit/lettering.h"
 
@@ -12,34 +13,17 @@ namespace {
 
 constexpr int kHandle = 1;
 
-struct ArmyRecord {
-  std::string author = std::string(kAuthorLength, ' ');
-  float wins = 0;
-  float losses = 0;
-};
-
 bool InRange(float code, float low, float high) { return code >= low && code <= high; }
 
-// Reads the 800 codes in file order; `place` puts code k of the army's own
-// frame (row a, column b) on the battlefield. A field beyond the end of a
-// short file reads as 0 or blanks.
-template <typename Place>
-ArmyRecord ReadArmy(Vostrel& v, const std::string& name, Place place) {
+// The army file in one read; a field beyond the end of a short file reads as
+// 0 or blanks. Opened for reading and writing as in DOS, so a missing file is
+// created empty.
+ArmyFile ReadArmyFile(Vostrel& v, const std::string& name) {
   DosFiles& files = v.m.files;
   files.OpenForBytes(name, kHandle);
-  int64_t p = 0;
-  for (int a = 1; a <= kArmyRows; ++a) {
-    for (int b = 1; b <= kArmyColumns; ++b) {
-      place(a, b, files.ReadFloatAt(kHandle, p));
-      p += kCellStride;
-    }
-  }
-  ArmyRecord record;
-  record.author = files.ReadTextAt(kHandle, kAuthorOffset, kAuthorLength);
-  record.wins = files.ReadFloatAt(kHandle, kWinsOffset);
-  record.losses = files.ReadFloatAt(kHandle, kLossesOffset);
+  const std::vector<uint8_t> bytes = files.ReadBytesAt(kHandle, 0, kArmyFileLength);
   files.Close(kHandle);
-  return record;
+  return ArmyFile::FromBytes(bytes);
 }
 
 // North cells: an 11 x 11 box for an empty cell (one pixel over its neighbours).
@@ -61,7 +45,7 @@ void PrintLabelled(Screen& screen, const char* label, float value) {
   screen.PrintNumber(value, true);
 }
 
-void ShowTextMode(Vostrel& v, const ArmyRecord& north, const ArmyRecord& south) {
+void ShowTextMode(Vostrel& v, const ArmyFile& north, const ArmyFile& south) {
   Screen& screen = v.m.screen;
   screen.PrintText("", true);
   screen.PrintText("             Talvanor      (text mode: on)", true);
@@ -83,7 +67,7 @@ void ShowTextMode(Vostrel& v, const ArmyRecord& north, const ArmyRecord& south) 
   screen.PrintLong(v.m.FarHeapSize(0), true);
 }
 
-void ShowStealthMode(Vostrel& v, const ArmyRecord& north, const ArmyRecord& south) {
+void ShowStealthMode(Vostrel& v, const ArmyFile& north, const ArmyFile& south) {
   Screen& screen = v.m.screen;
   screen.PlaceCursor(1, 1);
   screen.PrintText("NW:", false);
@@ -100,30 +84,28 @@ void ShowStealthMode(Vostrel& v, const ArmyRecord& north, const ArmyRecord& sout
 }  // namespace
 
 void LoadArmies(Vostrel& v) {
-  BattleState& battle = v.battle;
   float sound = v.settings.sound_flag;
   if (v.mode_is(0)) {
     DrawTextAt(v.m, 263, 20, 14, 1, v.north_file, sound);
     DrawTextAt(v.m, 263, 443, 14, 4, v.south_file, sound);
   }
-  ArmyRecord north = ReadArmy(v, v.north_file, [&](int a, int b, float code) {
-    battle.cell(b, a) = code;
-    DrawNorthCell(v, b, a, code);
-  });
+  const ArmyFile north = ReadArmyFile(v, v.north_file);
+  for (int y = 1; y <= kArmyRows; ++y) {
+    for (int x = 1; x <= kArmyColumns; ++x) DrawNorthCell(v, x, y, north.cell(y, x));
+  }
   if (v.mode_is(0)) {
     DrawNumberAt(v.m, north.wins, 535, 372);
     DrawNumberAt(v.m, north.losses, 585, 372);
   }
+  const ArmyFile south = ReadArmyFile(v, v.south_file);
+  v.battle = Battle(south, north, v.rng.state());
   // The south army is turned through 180 degrees: its home row is row 40.
-  ArmyRecord south = ReadArmy(v, v.south_file, [&](int a, int b, float code) {
-    int x = kFieldSize + 1 - b;
-    int y = kFieldSize + 1 - a;
-    float& cell = battle.cell(x, y);
-    cell = code + 50;
-    PlotFieldOrigin(v);
-    if (cell == 50) cell = 0;
-    DrawSouthCell(v, x, y, cell);
-  });
+  for (int y = kFieldSize; y > kFieldSize - kArmyRows; --y) {
+    for (int x = kFieldSize; x >= 1; --x) {
+      PlotFieldOrigin(v);
+      DrawSouthCell(v, x, y, v.battle.state().cell(x, y));
+    }
+  }
   if (v.mode_is(0)) {
     DrawTextAt(v.m, 225, 5, 14, 1, north.author, sound);
     DrawTextAt(v.m, 225, 458, 14, 4, south.author, sound);

@@ -63,14 +63,11 @@ void ShowCoverScreen(Vostrel& v) {
   for (size_t i = 0; i < kQuarters.size(); ++i) screen.PutImage(kQuarters[i].first, saved[i], PutAction::Copy);
 }
 
-void PollBattleKeys(Vostrel& v) {
+bool PollBattleKeys(Vostrel& v) {
   const Key key = v.m.ReadKey();
-  if (!key.is_char()) return;  // no key, or an extended key: nothing to do
+  if (!key.is_char()) return true;  // no key, or an extended key: nothing to do
   char poll = key.Capital();
-  if (key == keys::kEsc) {
-    v.trace.End("esc", v.battle);
-    v.m.EndProgram(0);
-  }
+  if (key == keys::kEsc) return false;
   if (key == keys::kTab) {
     ShowCoverScreen(v);
     poll = ' ';  // the Tab is not also taken as S
@@ -80,6 +77,7 @@ void PollBattleKeys(Vostrel& v) {
     v.m.screen.ClearScreen();
     v.settings.display_mode = 2;
   }
+  return true;
 }
 
 }  // namespace talvanor

@@ -7,7 +7,9 @@
 namespace talvanor {
 
 // Called before every attempted step of a piece. Never touches the battlefield.
-void PollBattleKeys(Vostrel& v);
+// False after Esc: the battle program is to end at once, with no report,
+// record or results file.
+bool PollBattleKeys(Vostrel& v);
 
 // The cover screen: the four screen quarters are saved, a harmless-looking
 // text screen waits for a key, and the quarters are put back.

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "battle/armies/army_file.h"
+#include "battle/rules/army_file.h"
 #include "platform/dos_names.h"
 #include "platform/number_format.h"
 #include "screenkit/lettering.h"
@@ -11,8 +11,6 @@
 namespace talvanor {
 namespace {
 
-enum class Ending { TimeLimit, SouthVictory, NorthVictory };
-
 constexpr int kHandle = 1;
 
 void Line(Vostrel& v, float x, float y, float colour, std::string_view text) {
@@ -20,19 +18,15 @@ void Line(Vostrel& v, float x, float y, float colour, std::string_view text) {
 }
 
 void ShowReportScreen(Vostrel& v, Ending ending, std::string_view winner) {
-  const BattleState& b = v.battle;
+  const BattleState& b = v.battle.state();
   ShowQuadrantPicture(v.m, "backgr");
   Line(v, 70, 60, 14, "BATTLE STATUS REPORT:");
-  switch (ending) {
-    case Ending::TimeLimit:
-      Line(v, 70, 110, 14, "                 THE MAXIMUM TIME HAS ELAPSED    ");
-      break;
-    case Ending::SouthVictory:
-      Line(v, 70, 110, 14, "               THE SOUTH ENVASION FORCE HAS WON");
-      break;
-    case Ending::NorthVictory:
-      Line(v, 70, 110, 14, "               THE NORTH ENVASION FORCE HAS WON");
-      break;
+  if (ending == Ending::kSouth) {
+    Line(v, 70, 110, 14, "               THE SOUTH ENVASION FORCE HAS WON");
+  } else if (ending == Ending::kNorth) {
+    Line(v, 70, 110, 14, "               THE NORTH ENVASION FORCE HAS WON");
+  } else {
+    Line(v, 70, 110, 14, "                 THE MAXIMUM TIME HAS ELAPSED    ");
   }
   Line(v, 70, 150, 14, "               CLICKS ELAPSED");
   Line(v, 420, 150, 15, FormatNumber(b.click_counter));
@@ -42,7 +36,7 @@ void ShowReportScreen(Vostrel& v, Ending ending, std::string_view winner) {
   Line(v, 420, 250, 15, FormatNumber(b.south_score));
   std::string north = "                   NORTHERN ARMY: " + v.north_file;
   std::string south = "                   SOUTHERN ARMY: " + v.south_file;
-  if (ending == Ending::TimeLimit) {
+  if (ending != Ending::kSouth && ending != Ending::kNorth) {
     Line(v, 70, 290, 14, "                   THE WINNER IS: " + std::string(winner));
     Line(v, 70, 330, 10, "                        HIGH SCORE WINS.");
     Line(v, 70, 350, 10, north);
@@ -74,17 +68,6 @@ void ShowReportScreen(Vostrel& v, Ending ending, std::string_view winner) {
 
 bool ShowsReport(const Vostrel& v) { return !v.mode_is(1) && !v.mode_is(2); }
 
-[[noreturn]] void ReportVictory(Vostrel& v, Ending ending) {
-  bool south_won = ending == Ending::SouthVictory;
-  const std::string& winner = south_won ? v.south_file : v.north_file;
-  const std::string& loser = south_won ? v.north_file : v.south_file;
-  v.trace.End(south_won ? "south" : "north", v.battle);
-  if (ShowsReport(v)) ShowReportScreen(v, ending, winner);
-  AddToRecord(v, winner, kWinsOffset);
-  AddToRecord(v, loser, kLossesOffset);
-  CommonEnding(v, winner);
-}
-
 }  // namespace
 
 void AddToRecord(Vostrel& v, std::string_view file_name, int64_t offset) {
@@ -95,28 +78,20 @@ void AddToRecord(Vostrel& v, std::string_view file_name, int64_t offset) {
   files.Close(kHandle);
 }
 
-void ReportTimeLimit(Vostrel& v) {
-  const BattleState& b = v.battle;
+void FinishBattle(Vostrel& v, Ending ending) {
+  v.trace.End(EndingName(ending), v.battle.state());
+  const bool south_won = ending == Ending::kSouth || ending == Ending::kTimeSouth;
+  const bool north_won = ending == Ending::kNorth || ending == Ending::kTimeNorth;
+  // A draw names no winner, shows no report and records nothing.
   std::string winner;
-  std::string loser;
-  if (b.north_score > b.south_score) {
-    winner = v.north_file;
-    loser = v.south_file;
-  } else if (b.north_score < b.south_score) {
-    winner = v.south_file;
-    loser = v.north_file;
-  }
-  bool decided = b.north_score > b.south_score || b.north_score < b.south_score;
-  v.trace.End(!decided ? "draw" : b.north_score > b.south_score ? "time-north" : "time-south", b);
-  if (decided) {
-    if (ShowsReport(v)) ShowReportScreen(v, Ending::TimeLimit, winner);
+  if (south_won || north_won) {
+    winner = south_won ? v.south_file : v.north_file;
+    const std::string& loser = south_won ? v.north_file : v.south_file;
+    if (ShowsReport(v)) ShowReportScreen(v, ending, winner);
     AddToRecord(v, winner, kWinsOffset);
     AddToRecord(v, loser, kLossesOffset);
   }
   CommonEnding(v, winner);
 }
-
-void ReportSouthVictory(Vostrel& v) { ReportVictory(v, Ending::SouthVictory); }
-void ReportNorthVictory(Vostrel& v) { ReportVictory(v, Ending::NorthVictory); }
 
 }  // namespace talvanor

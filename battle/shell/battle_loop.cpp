@@ -1,10 +1,19 @@
 #include "battle/shell/battle_loop.h"
 
-#include "battle/engine/engine.h"
-#include "battle/engine/field_drawing.h"
+#include "battle/outcome/reports.h"
+#include "battle/view/field_view.h"
 #include "screenkit/pictures.h"
 
 namespace talvanor {
+namespace {
+
+// The time limit ends a battle after its click is complete; the victories
+// end it inside the click.
+bool EndsAfterTheClick(Ending ending) {
+  return ending == Ending::kTimeNorth || ending == Ending::kTimeSouth || ending == Ending::kDraw;
+}
+
+}  // namespace
 
 void PrepareBattleScreen(Vostrel& v) {
   if (v.mode_is(1) || v.mode_is(2)) {
@@ -15,9 +24,23 @@ void PrepareBattleScreen(Vostrel& v) {
   for (int y = 1; y <= kFieldSize; ++y) {
     for (int x = 1; x <= kFieldSize; ++x) {
       PlotFieldOrigin(v);
-      v.battle.cell(x, y) = 0;
+      v.battle.state().cell(x, y) = 0;
     }
   }
+}
+
+void RunClick(Vostrel& v) {
+  FieldView view(v);
+  if (v.battle.RunClick(view) == Progress::kStopped) {
+    v.trace.End("esc", v.battle.state());
+    v.m.EndProgram(0);
+  }
+  const std::optional<Ending> ending = v.battle.ending();
+  if (!ending || EndsAfterTheClick(*ending)) {
+    ShowStatus(v);
+    v.trace.Click(v.battle.state());
+  }
+  if (ending) FinishBattle(v, *ending);
 }
 
 void RunBattleLoop(Vostrel& v) {
@@ -25,10 +48,10 @@ void RunBattleLoop(Vostrel& v) {
   for (;;) {
     RunClick(v);
     if (v.m.ReadKey().Capital() == 'Q') {
-      v.trace.End("quit", v.battle);
+      v.trace.End("quit", v.battle.state());
       v.m.EndProgram(0);
     }
-    if (v.mode_is(0) && v.sound_on()) v.m.PlayTone(v.battle.random_digit * 1000, 1);
+    if (v.mode_is(0) && v.sound_on()) v.m.PlayTone(v.battle.state().random_digit * 1000, 1);
   }
 }
 

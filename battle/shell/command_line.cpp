@@ -76,7 +76,6 @@ void StartDirectBattle(Vostrel& v) {
   v.settings.speed_delay = NumericValue(v.words[3]);
   v.settings.display_mode = NumericValue(v.words[4]);
   v.settings.tournament_flag = NumericValue(v.words[5]);
-  v.battle.ResetForBattle();
   CheckArmyFile(v, v.north_file);
   v.m.CountDelay(500);
   CheckArmyFile(v, v.south_file);

@@ -6,8 +6,8 @@
 #include <array>
 #include <string>
 
-#include "battle/engine/battle_state.h"
-#include "battle/engine/trace.h"
+#include "battle/rules/battle.h"
+#include "battle/view/trace.h"
 #include "platform/machine.h"
 #include "platform/random.h"
 #include "screenkit/pictures.h"
@@ -36,7 +36,7 @@ class Vostrel {
   BattleSettings settings;
   std::string south_file;  // as received: upper-cased from the command line,
   std::string north_file;  // or 12-character entries from the chooser
-  BattleState battle;
+  Battle battle;           // built by LoadArmies
   BattleTrace trace;
   float word_count = 0;
   CommandWords words;

@@ -1,4 +1,4 @@
-#include "battle/armies/army_file.h"
+#include "battle/rules/army_file.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // A battle program on a headless machine with a virtual clock in a scratch
-// directory: tests set a few cells and engine variables and call one rule.
+// directory: tests set a few cells and engine variables and run a rule or a
+// click with the program watching.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,7 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "battle/armies/army_file.h"
+#include "battle/rules/army_file.h"
+#include "tests/battle/rules/generated_army.h"
+#include "tests/battle/rules/rules_fixture.h"
 #include "battle/shell/vostrel.h"
 #include "platform/image_file.h"
 #include "platform/machine.h"
@@ -20,21 +23,6 @@ namespace talvanor::testing {
 inline std::string ArmyBytes(const ArmyFile& army) {
   std::vector<uint8_t> bytes = army.ToBytes();
   return std::string(bytes.begin(), bytes.end());
-}
-
-// A varied valid army: every kind, the key piece on the home row.
-inline ArmyFile GeneratedArmy(int variant) {
-  ArmyFile army;
-  for (int row = 1; row <= kArmyRows; ++row) {
-    for (int column = 1; column <= kArmyColumns; ++column) {
-      int n = (row * 7 + column * 3 + variant * 5) % 41;
-      army.cell(row, column) = (row > 12 && n < 18 && n + 1 != 9) ? static_cast<float>(n + 1) : 0;
-    }
-  }
-  army.cell(1, 20 + variant % 5) = 9;
-  army.author = "GENERATED " + std::to_string(variant) + std::string(20, ' ');
-  army.author.resize(kAuthorLength);
-  return army;
 }
 
 class BattleTest : public ::testing::Test {
@@ -70,15 +58,9 @@ class BattleTest : public ::testing::Test {
     return options;
   }
 
-  float& cell(int x, int y) { return v.battle.cell(x, y); }
-  // The acting piece of a turn: its code, start cell and digit.
-  void Act(float code, int x, int y, float digit) {
-    cell(x, y) = code;
-    v.battle.piece_kind = code;
-    v.battle.current = {static_cast<float>(x), static_cast<float>(y)};
-    v.battle.random_digit = digit;
-    v.battle.step_result = 1;
-  }
+  BattleState& b() { return v.battle.state(); }
+  float& cell(int x, int y) { return v.battle.state().cell(x, y); }
+  void Act(float code, int x, int y, float digit) { SetActor(b(), code, x, y, digit); }
   // A four-quarter picture STEM01.grf .. STEM04.grf in one colour.
   void WriteQuadrantPicture(const std::string& stem, int colour) {
     Screen scratch;

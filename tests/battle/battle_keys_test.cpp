@@ -1,4 +1,4 @@
-#include "battle/engine/engine.h"
+#include "battle/shell/battle_loop.h"
 #include "battle/outcome/battle_keys.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -13,9 +13,13 @@ TEST_F(BattleTest, NoKeyChangesNothing) {
 }
 
 TEST_F(BattleTest, EscEndsTheProgramWithoutResults) {
-  v.settings.tournament_flag = 1;
   machine_->keyboard.Press(keys::kEsc);
-  EXPECT_THROW(PollBattleKeys(v), ProgramEnded);
+  EXPECT_FALSE(PollBattleKeys(v)) << "the poll stops the battle";
+  v.settings.tournament_flag = 1;
+  for (int x = 1; x <= 40; ++x) cell(x, 20) = 11;  // pieces that step
+  machine_->keyboard.Press(keys::kEsc);
+  EXPECT_THROW(RunClick(v), ProgramEnded);
+  EXPECT_EQ(b().click_counter, 0) << "the click ends at the step";
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "results.dat"));
 }
 
@@ -55,10 +59,10 @@ TEST_F(BattleTest, CoverScreenAndStealthSwitchDoNotChangeTheBattle) {
     auto m = Machine::ForTest(dir.path());
     Vostrel v(*m);
     v.settings.display_mode = 1;
-    for (int x = 1; x <= 40; ++x) v.battle.cell(x, 20) = 11;
+    for (int x = 1; x <= 40; ++x) v.battle.state().cell(x, 20) = 11;
     for (const Key key : keys) m->keyboard.Press(key);
     RunClick(v);
-    return FieldHash(v.battle);
+    return FieldHash(v.battle.state());
   };
   uint64_t plain = run({});
   EXPECT_EQ(run({keys::kTab, Key::Char('x')}), plain);

@@ -3,8 +3,8 @@
 #include <sstream>
 
 #include "battle/armies/load_armies.h"
-#include "battle/engine/engine.h"
 #include "battle/shell/battle_loop.h"
+#include "platform/number_format.h"
 #include "platform/programs.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -61,29 +61,46 @@ TEST_F(BattleRunTest, SameTraceInEveryDisplayModeAndAtEverySpeed) {
   }
 }
 
-TEST_F(BattleRunTest, CodesStayValidAndScoresOnlyGrow) {
-  v.south_file = "ALPHA.WAR";
-  v.north_file = "BRAVO.WAR";
-  v.settings.tournament_flag = 1;
-  v.rng.SeedRandom(kSeed);
-  PrepareBattleScreen(v);
-  LoadArmies(v);
-  float north = 0;
-  float south = 0;
-  try {
-    for (;;) {
-      RunClick(v);
-      for (float c : v.battle.cells) {
-        ASSERT_TRUE(c == 0 || (c >= 1 && c <= 18) || (c >= 51 && c <= 68)) << c;
-      }
-      ASSERT_GE(v.battle.north_score, north);
-      ASSERT_GE(v.battle.south_score, south);
-      north = v.battle.north_score;
-      south = v.battle.south_score;
+// The trace the rules alone give for the same armies and seed: every click's
+// scores and field, and the ending.
+std::string LibraryTrace(const ArmyFile& south, const ArmyFile& north, double seed) {
+  Rng generator;
+  generator.SeedRandom(seed);
+  Battle battle(south, north, generator.state());
+  auto line = [&battle](std::string_view head) {
+    const BattleState& b = battle.state();
+    auto compact = [](float value) {
+      std::string text = FormatNumber(value);
+      std::erase(text, ' ');
+      return text;
+    };
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FieldHash(b)));
+    return std::string(head) + compact(b.click_counter) + " north " + compact(b.north_score) + " south " +
+           compact(b.south_score) + " field " + hash + "\n";
+  };
+  std::string trace;
+  for (;;) {
+    const Progress progress = battle.RunClick();
+    const std::optional<Ending> ending = battle.ending();
+    if (progress == Progress::kGoesOn || (ending && *ending != Ending::kNorth && *ending != Ending::kSouth)) {
+      trace += line("click ");
     }
-  } catch (const ProgramEnded&) {
+    if (progress != Progress::kGoesOn) return trace + line("end " + std::string(EndingName(*ending)) + " click ");
   }
-  EXPECT_LE(v.battle.click_counter, 150);
+}
+
+TEST_F(BattleRunTest, TheProgramFightsTheLibrarysBattles) {
+  for (int variant = 3; variant <= 8; ++variant) {
+    const ArmyFile south = GeneratedArmy(variant);
+    const ArmyFile north = GeneratedArmy(variant * 3 % 7 + 1);
+    dir_.Write("SOUTH.WAR", ArmyBytes(south));
+    dir_.Write("NORTH.WAR", ArmyBytes(north));
+    const char* mode = variant % 2 == 0 ? "0" : "2";
+    const std::string trace = RunProgramWith(std::string("south.war north.war 0 ") + mode + " 1");
+    EXPECT_EQ(trace, "start south SOUTH.WAR north NORTH.WAR\n" + LibraryTrace(south, north, kSeed))
+        << "armies " << variant << ", display mode " << mode;
+  }
 }
 
 TEST_F(BattleRunTest, QuitKeyEndsTheLoopAfterTheClick) {
@@ -92,7 +109,7 @@ TEST_F(BattleRunTest, QuitKeyEndsTheLoopAfterTheClick) {
   v.rng.SeedRandom(kSeed);
   PrepareBattleScreen(v);
   LoadArmies(v);
-  v.battle.cells.fill(0);  // nothing steps, so no poll takes the key
+  v.battle.state().cells.fill(0);  // nothing steps, so no poll takes the key
   machine_->keyboard.Press(Key::Char('Q'));
   EXPECT_THROW(RunBattleLoop(v), ProgramEnded);
   std::string trace = Trace();

@@ -1,4 +1,4 @@
-#include "battle/armies/army_file.h"
+#include "battle/rules/army_file.h"
 #include "battle/outcome/reports.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -20,15 +20,15 @@ class EndingsTest : public BattleTest {
 
 TEST_F(EndingsTest, VictoriesRecordAndEndOrRestart) {
   struct Case {
-    void (*report)(Vostrel&);
+    Ending ending;
     float tournament;
     const char* winner;
     const char* loser;
   };
   const Case cases[] = {
-      {ReportNorthVictory, 1, "NORTH.WAR", "SOUTH.WAR"},
-      {ReportSouthVictory, 1, "SOUTH.WAR", "NORTH.WAR"},
-      {ReportNorthVictory, 0, "NORTH.WAR", "SOUTH.WAR"},
+      {Ending::kNorth, 1, "NORTH.WAR", "SOUTH.WAR"},
+      {Ending::kSouth, 1, "SOUTH.WAR", "NORTH.WAR"},
+      {Ending::kNorth, 0, "NORTH.WAR", "SOUTH.WAR"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(dir_.path() / "results.dat");
@@ -36,11 +36,11 @@ TEST_F(EndingsTest, VictoriesRecordAndEndOrRestart) {
     float losses = Losses(c.loser);
     v.settings.tournament_flag = c.tournament;
     if (c.tournament == 1) {
-      EXPECT_THROW(c.report(v), ProgramEnded);
+      EXPECT_THROW(FinishBattle(v, c.ending), ProgramEnded);
       EXPECT_EQ(dir_.Read("results.dat"), std::string(c.winner) + "\r\n");
     } else {
       try {
-        c.report(v);
+        FinishBattle(v, c.ending);
         ADD_FAILURE() << "the report returned";
       } catch (const ProgramReplaced& replaced) {
         EXPECT_EQ(replaced.name, "vostrel");
@@ -54,9 +54,7 @@ TEST_F(EndingsTest, VictoriesRecordAndEndOrRestart) {
 
 TEST_F(EndingsTest, TimeLimitGoesToTheHigherScore) {
   v.settings.tournament_flag = 1;
-  v.battle.north_score = 12;
-  v.battle.south_score = 7;
-  EXPECT_THROW(ReportTimeLimit(v), ProgramEnded);
+  EXPECT_THROW(FinishBattle(v, Ending::kTimeNorth), ProgramEnded);
   EXPECT_EQ(Wins("NORTH.WAR"), 4);
   EXPECT_EQ(Losses("SOUTH.WAR"), 5);
   EXPECT_EQ(Losses("NORTH.WAR"), 4);
@@ -65,9 +63,8 @@ TEST_F(EndingsTest, TimeLimitGoesToTheHigherScore) {
 
 TEST_F(EndingsTest, DrawRecordsNothing) {
   v.settings.tournament_flag = 1;
-  v.battle.north_score = v.battle.south_score = 5;
   std::string north = dir_.Read("NORTH.WAR");
-  EXPECT_THROW(ReportTimeLimit(v), ProgramEnded);
+  EXPECT_THROW(FinishBattle(v, Ending::kDraw), ProgramEnded);
   EXPECT_EQ(dir_.Read("NORTH.WAR"), north);
   EXPECT_EQ(dir_.Read("results.dat"), "\r\n");
 }
@@ -75,7 +72,7 @@ TEST_F(EndingsTest, DrawRecordsNothing) {
 TEST_F(EndingsTest, SameFileForBothArmiesGetsAWinAndALoss) {
   v.settings.tournament_flag = 1;
   v.south_file = "NORTH.WAR";
-  EXPECT_THROW(ReportSouthVictory(v), ProgramEnded);
+  EXPECT_THROW(FinishBattle(v, Ending::kSouth), ProgramEnded);
   EXPECT_EQ(Wins("NORTH.WAR"), 4);
   EXPECT_EQ(Losses("NORTH.WAR"), 5);
 }
@@ -83,14 +80,14 @@ TEST_F(EndingsTest, SameFileForBothArmiesGetsAWinAndALoss) {
 TEST_F(EndingsTest, WinnerNameLosesTrailingBlanksInResults) {
   v.settings.tournament_flag = 1;
   v.north_file = "NORTH.WAR   ";
-  EXPECT_THROW(ReportNorthVictory(v), ProgramEnded);
+  EXPECT_THROW(FinishBattle(v, Ending::kNorth), ProgramEnded);
   EXPECT_EQ(dir_.Read("results.dat"), "NORTH.WAR\r\n");
 }
 
 TEST_F(EndingsTest, RecordOfAShortFileKeepsItsBytes) {
   v.settings.tournament_flag = 1;
   dir_.Write("NORTH.WAR", "designer bytes");
-  EXPECT_THROW(ReportNorthVictory(v), ProgramEnded);
+  EXPECT_THROW(FinishBattle(v, Ending::kNorth), ProgramEnded);
   std::string after = dir_.Read("NORTH.WAR");
   EXPECT_EQ(after.substr(0, 14), "designer bytes");
   EXPECT_EQ(Wins("NORTH.WAR"), 1);
@@ -100,9 +97,9 @@ TEST_F(EndingsTest, TournamentReportIsShownForTwoSeconds) {
   WriteQuadrantPicture("backgr", 1);
   v.settings.display_mode = 0;
   v.settings.tournament_flag = 1;
-  v.battle.north_score = 3;
+  v.battle.state().north_score = 3;
   int64_t before = machine_->clock().NowPit();
-  EXPECT_THROW(ReportTimeLimit(v), ProgramEnded);
+  EXPECT_THROW(FinishBattle(v, Ending::kTimeNorth), ProgramEnded);
   EXPECT_GE(machine_->clock().NowPit() - before, 2 * 18 * kPitPerTick);
   EXPECT_EQ(machine_->screen.Pixel(600, 450), 1) << "the report picture";
   int boxes = 0;
@@ -116,11 +113,11 @@ TEST_F(EndingsTest, TournamentReportIsShownForTwoSeconds) {
 TEST_F(EndingsTest, OtherTournamentFlagsRestartWithoutWaiting) {
   WriteQuadrantPicture("backgr", 1);
   v.settings.display_mode = 0;
-  v.battle.north_score = 3;
+  v.battle.state().north_score = 3;
   for (float flag : {2.0f, -1.0f, 0.5f}) {
     v.settings.tournament_flag = flag;
     int64_t before = machine_->clock().NowPit();
-    EXPECT_THROW(ReportTimeLimit(v), ProgramReplaced) << "flag " << flag;
+    EXPECT_THROW(FinishBattle(v, Ending::kTimeNorth), ProgramReplaced) << "flag " << flag;
     EXPECT_LT(machine_->clock().NowPit() - before, 18 * kPitPerTick) << "flag " << flag;
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "results.dat"));
   }

@@ -1,6 +1,6 @@
 #include <limits>
 
-#include "battle/armies/army_file.h"
+#include "battle/rules/army_file.h"
 #include "battle/armies/load_armies.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -16,7 +16,7 @@ TEST_F(BattleTest, NorthKeepsItsFrameAndSouthIsTurnedAndRaisedBy50) {
   army.cell(3, 3) = std::numeric_limits<float>::infinity();
   dir_.Write("NORTH.WAR", ArmyBytes(army));
   dir_.Write("SOUTH.WAR", ArmyBytes(army));
-  v.battle.cells.fill(33);
+  v.battle.state().cells.fill(33);
   LoadArmies(v);
   EXPECT_EQ(cell(1, 1), 5);
   EXPECT_EQ(cell(2, 1), 19);

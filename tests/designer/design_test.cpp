@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/armies/army_file.h"
+#include "battle/rules/army_file.h"
 #include "tests/support/test_support.h"
 #include "tests/support/press_keys.h"
 #include "designer/designer.h"

@@ -8,7 +8,7 @@
 
 #include "tests/support/test_support.h"
 #include "tests/support/press_keys.h"
-#include "designer/piece_kinds.h"
+#include "battle/rules/piece_kinds.h"
 #include "guide/doc_main.h"
 #include "guide/doc_viewer.h"
 #include "guide/manual.h"

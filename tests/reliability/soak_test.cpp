@@ -12,7 +12,7 @@
 #include <limits>
 #include <random>
 
-#include "battle/armies/army_file.h"
+#include "battle/rules/army_file.h"
 #include "battle/shell/vostrel.h"
 #include "platform/programs.h"
 #include "tests/support/test_support.h"

@@ -11,7 +11,7 @@
 #include <functional>
 #include <set>
 
-#include "battle/armies/army_file.h"
+#include "battle/rules/army_file.h"
 #include "battle/outcome/reports.h"
 #include "platform/programs.h"
 #include "tests/support/test_support.h"
@@ -51,7 +51,7 @@ void EndTournamentBattle(Machine& m) {
   v.settings.tournament_flag = 1;
   v.south_file = "ALPHA.WAR";
   v.north_file = "BRAVO.WAR";
-  EXPECT_THROW(ReportSouthVictory(v), ProgramEnded);
+  EXPECT_THROW(FinishBattle(v, Ending::kSouth), ProgramEnded);
 }
 
 const Writer kWriters[] = {

@@ -45,6 +45,28 @@ TEST(WartoolTest, LayoutTextRoundTrips) {
   EXPECT_NE(text.find("\n" + std::string(18, '.') + "9"), std::string::npos) << text;  // kind 9 at row 10, column 19
 }
 
+// Layout files written before keep their legend word for word.
+TEST(WartoolTest, LegendDescribesEveryKindFromTheTable) {
+  EXPECT_EQ(LayoutLegend(),
+      "# Talvanor army layout. 20 rows of 40 cells in the army's own frame: the\n"
+      "# home row (the army's own edge of the battlefield) first, the front row\n"
+      "# (next to the enemy) last. One character per cell:\n"
+      "#   .  empty\n"
+      "#   1  gunner, range 10        2  gunner, range 8\n"
+      "#   3  homing, clears barriers 4  homing, clears mines\n"
+      "#   5  gunner, range 5         6  self-destroying\n"
+      "#   7  mine                    8  barrier\n"
+      "#   9  key piece (fires, range 6; exactly one per army)\n"
+      "#   a  kind 10: gunner, range 4   b  kind 11: plain\n"
+      "#   c  kind 12: gunner, range 8   d  kind 13: plain\n"
+      "#   e  kind 14: plain             f  kind 15: plain\n"
+      "#   g  kind 16: gunner, range 6   h  kind 17: plain\n"
+      "#   i  kind 18: homing, self-destroying, clears mines and barriers\n"
+      "#   ?  any other code, given on a line \"cell ROW COLUMN CODE\"\n"
+      "# Other lines: \"author: NAME\" (up to 21 characters, \\xHH for odd bytes),\n"
+      "# \"wins: N\" and \"losses: N\" (0 when left out); lines starting with # are comments.\n");
+}
+
 TEST(WartoolTest, CellCharacters) {
   EXPECT_EQ(CellChar(0), '.');
   EXPECT_EQ(CellChar(9), '9');

@@ -1,8 +1,7 @@
 #include <cmath>
 #include <limits>
 
-#include "battle/engine/engine.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/battle/rules/rules_fixture.h"
 
 namespace talvanor::testing {
 namespace {
@@ -19,24 +18,27 @@ struct StepCase {
   float south_score;
 };
 
-class ResolveStepTest : public BattleTest, public ::testing::WithParamInterface<StepCase> {};
+class ResolveStepTest : public RulesTest, public ::testing::WithParamInterface<StepCase> {};
 
-TEST_P(ResolveStepTest, DecidesDrawsAndScores) {
+TEST_P(ResolveStepTest, DecidesAndScores) {
   const StepCase& c = GetParam();
   Act(c.mover, 10, 10, 5);
   cell(10, 11) = c.content;
-  v.battle.destination_content = c.content;
-  v.battle.destination = {10, 11};
-  ResolveStep(v);
-  EXPECT_EQ(v.battle.step_result, c.result);
+  b().destination_content = c.content;
+  b().destination = {10, 11};
+  EXPECT_EQ(battle.ResolveStep(seen), Progress::kGoesOn);
+  EXPECT_EQ(b().step_result, c.result);
   EXPECT_EQ(cell(10, 10), c.start_after);
-  EXPECT_EQ(v.battle.north_score, c.north_score);
-  EXPECT_EQ(v.battle.south_score, c.south_score);
+  EXPECT_EQ(b().north_score, c.north_score);
+  EXPECT_EQ(b().south_score, c.south_score);
   if (std::isnan(c.content)) {
     EXPECT_TRUE(std::isnan(cell(10, 11))) << "the destination is the caller's to write";
   } else {
     EXPECT_EQ(cell(10, 11), c.content) << "the destination is the caller's to write";
   }
+  const bool moved = c.result == 1 || c.result == 4;
+  EXPECT_EQ(seen.events, moved ? std::vector<std::string>{"moved 10,10>10,11"} : std::vector<std::string>{});
+  EXPECT_EQ(seen.steps, 1) << "every attempted step is shown to the observer first";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,6 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"BarrierClearerTakesSouthBarrier", 3, 58, 4, 0, 8, 0},
         StepCase{"Kind18TakesSouthMine", 18, 57, 4, 0, 7, 0},
         StepCase{"Kind3DiesOnSouthMine", 3, 57, 3, 0, 0, 0},
+        StepCase{"Kind53DiesOnNorthMine", 53, 7, 3, 0, 0, 0},
         // Codes that only a damaged army file can hold.
         StepCase{"UnknownNorthCodeIsStrong", 51, 19, 3, 0, 0, 1},
         StepCase{"NegativeCodeIsNorth", 1, -5, 2, 1, 0, 0},
@@ -71,34 +74,39 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"FractionScoresNothing", 61, 0.5f, 1, 0, 0, 0}),
     [](const ::testing::TestParamInfo<StepCase>& info) { return std::string(info.param.name); });
 
-TEST_F(BattleTest, CapturingTheEnemyKeyPieceEndsTheBattle) {
+TEST_F(RulesTest, CapturingTheEnemyKeyPieceEndsTheBattle) {
   struct Case {
     float mover;
     float key;
-    const char* winner;
+    Ending ending;
   };
-  for (Case c : {Case{51, 9, "SOUTH.WAR"}, Case{1, 59, "NORTH.WAR"}}) {
-    v.settings.tournament_flag = 1;
+  for (Case c : {Case{51, 9, Ending::kSouth}, Case{1, 59, Ending::kNorth}}) {
+    Reset();
     Act(c.mover, 10, 10, 5);
     cell(10, 11) = c.key;
-    v.battle.destination_content = c.key;
-    v.battle.destination = {10, 11};
-    EXPECT_THROW(ResolveStep(v), ProgramEnded);
+    b().destination_content = c.key;
+    b().destination = {10, 11};
+    EXPECT_EQ(battle.ResolveStep(seen), Progress::kEnded);
+    EXPECT_EQ(battle.ending(), c.ending);
     EXPECT_EQ(cell(10, 10), 0) << "the mover has left its start cell";
-    EXPECT_EQ(v.battle.north_score + v.battle.south_score, 0) << "the capture scores nothing";
-    EXPECT_EQ(dir_.Read("results.dat"), std::string(c.winner) + "\r\n");
+    EXPECT_EQ(cell(10, 11), c.key) << "the battle ends before the mover arrives";
+    EXPECT_EQ(b().north_score + b().south_score, 0) << "the capture scores nothing";
+    EXPECT_EQ(seen.events, std::vector<std::string>{"moved 10,10>10,11"});
   }
 }
 
-TEST_F(BattleTest, MoveIsDrawnInModeZero) {
-  v.settings.display_mode = 0;
-  Act(11, 3, 3, 5);
-  v.battle.destination_content = 0;
-  v.battle.destination = {3, 4};
-  ResolveStep(v);
-  // The start cell is erased in the empty colour.
-  EXPECT_EQ(machine_->screen.Pixel(135, 60), 10);
-  EXPECT_EQ(machine_->screen.Pixel(139, 64), 10);
+TEST_F(RulesTest, AStopBeforeTheStepLeavesEverythingAsItWas) {
+  Act(1, 10, 10, 5);
+  cell(10, 11) = 59;
+  b().destination_content = 59;
+  b().destination = {10, 11};
+  seen.stop_at_step = true;
+  EXPECT_EQ(battle.ResolveStep(seen), Progress::kStopped);
+  EXPECT_TRUE(battle.stopped());
+  EXPECT_FALSE(battle.ending().has_value());
+  EXPECT_EQ(cell(10, 10), 1);
+  EXPECT_EQ(cell(10, 11), 59);
+  EXPECT_TRUE(seen.events.empty());
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
-#include "battle/engine/trace.h"
+#include "battle/view/trace.h"
 
-#include <bit>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/dos_names.h"
 #include "platform/number_format.h"
@@ -18,18 +16,6 @@ std::string Compact(float value) {
 }
 
 }  // namespace
-
-uint64_t FieldHash(const BattleState& battle) {
-  uint64_t hash = 0xcbf29ce484222325ull;
-  for (float cell : battle.cells) {
-    uint32_t bits = std::bit_cast<uint32_t>(cell);
-    for (int i = 0; i < 4; ++i) {
-      hash ^= (bits >> (8 * i)) & 0xFF;
-      hash *= 0x100000001b3ull;
-    }
-  }
-  return hash;
-}
 
 BattleTrace::BattleTrace(const std::string& path) {
   if (!path.empty()) out_ = std::make_unique<std::ofstream>(path, std::ios::app);

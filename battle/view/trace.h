@@ -9,13 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "battle/engine/battle_state.h"
+#include "battle/rules/battle_state.h"
 
 namespace talvanor {
-
-// FNV-1a 64 over the 1600 cells, row 1 to 40, column 1 to 40, each as its
-// 4-byte little-endian IEEE single.
-uint64_t FieldHash(const BattleState& battle);
 
 class BattleTrace {
  public:

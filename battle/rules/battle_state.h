@@ -1,9 +1,10 @@
 // The battlefield and the engine's variables. Every number is a 32-bit float,
-// as in the rest of the program; a cell holds whatever code its army file gave
-// it, so the rules below compare codes and never assume they are whole numbers.
+// as in the rest of the game; a cell holds whatever code its army file gave
+// it, so the rules compare codes and never assume they are whole numbers.
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 namespace talvanor {
 
@@ -40,27 +41,23 @@ struct BattleState {
   float south_score = 0;
   float axis_toggle = 1;   // 1: homing steers across, 2: along the columns
   float turn_counter = 0;  // cycles 1..5 over the turns of both armies
-  float random_digit = 0;
+  float random_digit = 0;  // the digit of the last visited cell, as its turn left it
   float piece_kind = 0;    // code of the acting piece
   float destination_content = 0;
   float step_result = 1;   // 1 moved, 2 refused, 3 mover destroyed, 4 moved onto a cleared obstacle
   FieldCell current;
   FieldCell destination;
-  FieldCell north_key;
+  FieldCell north_key;     // (0, 0) until the key piece's first turn
   FieldCell south_key;
+  uint32_t random_state = 0;  // the 24-bit generator
 
   float& cell(int x, int y) { return cells[(y - 1) * kFieldSize + (x - 1)]; }
   float cell(int x, int y) const { return cells[(y - 1) * kFieldSize + (x - 1)]; }
-
-  // The start state of every battle (the turn counter and key positions are
-  // left alone: they start at 0 with the program).
-  void ResetForBattle() {
-    scan_toggle = 1;
-    north_score = 0;
-    south_score = 0;
-    click_counter = 0;
-    axis_toggle = 1;
-  }
 };
+
+// FNV-1a 64 over the 1600 cells, row 1 to 40, column 1 to 40, each as its
+// 4-byte little-endian IEEE single: two battles that agree on it agree on
+// every cell.
+uint64_t FieldHash(const BattleState& battle);
 
 }  // namespace talvanor

@@ -1,24 +1,26 @@
-#include "battle/engine/engine.h"
-#include "tests/battle/battle_fixture.h"
+#include "tests/battle/rules/rules_fixture.h"
 
 namespace talvanor::testing {
 namespace {
 
-TEST_F(BattleTest, ShellPassesOwnPiecesAndMinesAndHitsTheFirstOtherEnemy) {
+using Events = std::vector<std::string>;
+
+TEST_F(RulesTest, ShellPassesOwnPiecesAndMinesAndHitsTheFirstOtherEnemy) {
   Act(1, 10, 10, 4);
   cell(10, 11) = 3;   // own piece
   cell(10, 12) = 57;  // enemy mine
   cell(10, 14) = 58;  // enemy barrier: hit
   cell(10, 15) = 61;  // behind the barrier: safe
-  FireShell(v);
+  EXPECT_EQ(battle.FireShell(seen), Progress::kGoesOn);
   EXPECT_EQ(cell(10, 11), 3);
   EXPECT_EQ(cell(10, 12), 57);
   EXPECT_EQ(cell(10, 14), 0);
   EXPECT_EQ(cell(10, 15), 61);
-  EXPECT_EQ(v.battle.north_score, 50);
+  EXPECT_EQ(b().north_score, 50);
+  EXPECT_EQ(seen.events, (Events{"shell 10,13", "hit 10,14", "destroyed 10,14"}));
 }
 
-TEST_F(BattleTest, ShellRangeDependsOnKindAndStopsAtTheEdge) {
+TEST_F(RulesTest, ShellRangeDependsOnKindAndStopsAtTheEdge) {
   struct Case {
     float code;
     int y;
@@ -32,63 +34,55 @@ TEST_F(BattleTest, ShellRangeDependsOnKindAndStopsAtTheEdge) {
       {1, 35, 40, true},  {66, 3, 1, true},
   };
   for (const Case& c : cases) {
-    v.battle.cells.fill(0);
-    v.battle.north_score = v.battle.south_score = 0;
+    Reset();
     Act(c.code, 7, c.y, 4);
     cell(7, c.target_y) = c.code < 50 ? 61 : 11;
-    FireShell(v);
+    battle.FireShell(seen);
     EXPECT_EQ(cell(7, c.target_y) == 0, c.hit) << c.code << " from row " << c.y << " at row " << c.target_y;
     EXPECT_EQ(cell(7, c.y), c.code) << "the shooter stays";
   }
 }
 
-TEST_F(BattleTest, ShellOnTheKeyPieceEndsTheBattleBeforeTheCellIsCleared) {
-  v.settings.tournament_flag = 1;
+TEST_F(RulesTest, ShellOnTheKeyPieceEndsTheBattleBeforeTheCellIsCleared) {
   Act(55, 7, 30, 4);
   cell(7, 27) = 9;
-  EXPECT_THROW(FireShell(v), ProgramEnded);
+  EXPECT_EQ(battle.FireShell(seen), Progress::kEnded);
+  EXPECT_EQ(battle.ending(), Ending::kSouth);
   EXPECT_EQ(cell(7, 27), 9);
-  EXPECT_EQ(v.battle.south_score, 0);
-  EXPECT_EQ(dir_.Read("results.dat"), "SOUTH.WAR\r\n");
+  EXPECT_EQ(b().south_score, 0);
+  EXPECT_EQ(seen.events, (Events{"shell 7,29", "shell 7,28", "hit 7,27"}));
 }
 
-TEST_F(BattleTest, HitFramesTheShooterInModeZero) {
-  v.settings.display_mode = 0;
-  Act(1, 10, 10, 4);
-  cell(10, 12) = 61;
-  FireShell(v);
-  // Outline in white around the shooter's cell (200, 125)-(209, 134).
-  EXPECT_EQ(machine_->screen.Pixel(200, 125), 15);
-  EXPECT_EQ(machine_->screen.Pixel(209, 134), 15);
-}
-
-TEST_F(BattleTest, SelfDestructionTakesBothRowNeighbours) {
+TEST_F(RulesTest, SelfDestructionTakesBothRowNeighbours) {
   Act(6, 20, 40, 5);
   cell(19, 40) = 58;  // enemy barrier
   cell(21, 40) = 3;   // own piece
   cell(20, 39) = 61;  // in front: untouched
-  SelfDestruct(v);
+  EXPECT_EQ(battle.SelfDestruct(seen), Progress::kGoesOn);
   EXPECT_EQ(cell(19, 40), 0);
   EXPECT_EQ(cell(20, 40), 0);
   EXPECT_EQ(cell(21, 40), 0);
   EXPECT_EQ(cell(20, 39), 61);
-  EXPECT_EQ(v.battle.north_score, 60);
+  EXPECT_EQ(b().north_score, 60);
+  EXPECT_EQ(seen.events, (Events{"self-destructs 20,40", "neighbour 19,40", "neighbour 21,40"}));
 }
 
-TEST_F(BattleTest, SelfDestructionBesideAKeyPieceDecidesTheBattle) {
+TEST_F(RulesTest, SelfDestructionBesideAKeyPieceDecidesTheBattle) {
   struct Case {
     float code;
     int y;
     float key;
-    const char* winner;
+    Ending ending;
   };
-  for (Case c : {Case{6, 40, 9, "SOUTH.WAR"}, Case{56, 1, 9, "SOUTH.WAR"}, Case{6, 40, 59, "NORTH.WAR"}}) {
-    v.battle.cells.fill(0);
-    v.settings.tournament_flag = 1;
+  for (Case c : {Case{6, 40, 9, Ending::kSouth}, Case{56, 1, 9, Ending::kSouth}, Case{6, 40, 59, Ending::kNorth}}) {
+    Reset();
     Act(c.code, 20, c.y, 5);
+    cell(19, c.y) = 11;
     cell(21, c.y) = c.key;
-    EXPECT_THROW(SelfDestruct(v), ProgramEnded);
-    EXPECT_EQ(dir_.Read("results.dat"), std::string(c.winner) + "\r\n") << c.code << " beside " << c.key;
+    EXPECT_EQ(battle.SelfDestruct(seen), Progress::kEnded);
+    EXPECT_EQ(battle.ending(), c.ending) << c.code << " beside " << c.key;
+    EXPECT_EQ(cell(19, c.y), 11) << "the battle ends before the neighbours go";
+    EXPECT_EQ(cell(20, c.y), 0);
   }
 }
 

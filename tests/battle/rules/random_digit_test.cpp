@@ -1,0 +1,47 @@
+#include "battle/rules/random_digit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/number_format.h"
+#include "platform/random.h"
+
+namespace talvanor {
+namespace {
+
+// The clock acts on this for every visited cell of every click: it must be
+// the digit printed after the point for every value the generator can give.
+TEST(RandomDigit, IsTheFormattedTenthsDigitForEveryGeneratorState) {
+  int mismatches = 0;
+  for (uint32_t s = 0; s < (1u << 24); ++s) {
+    const std::string text = FormatNumber(static_cast<float>(s) * (1.0f / 16777216.0f));
+    int expected = 0;
+    if (text.size() > 2 && text[1] == '.' && text.find('E') == std::string::npos) expected = text[2] - '0';
+    if (RandomDigit(s) != expected && ++mismatches < 5) {
+      ADD_FAILURE() << "state " << s << " formats as \"" << text << "\", RandomDigit gives " << RandomDigit(s);
+    }
+  }
+  EXPECT_EQ(mismatches, 0);
+}
+
+// The two draws of a cell as the program's generator makes them: Random(),
+// then RandomOf(r1), which repeats r1 = 0 without advancing.
+TEST(CellRandomState, MatchesTheGeneratorsTwoDraws) {
+  uint32_t before_zero = 0;
+  while (NextRandomState(before_zero) != 0) ++before_zero;
+  std::vector<uint32_t> states = {0, Rng::kStartState, before_zero, kRandomMask};
+  for (uint32_t s = 1; s < (1u << 24); s += 997) states.push_back(s);
+  for (uint32_t s : states) {
+    Rng rng;
+    rng.set_state(s);
+    const float r1 = rng.Random();
+    rng.RandomOf(r1);
+    ASSERT_EQ(CellRandomState(s), rng.state()) << "state " << s;
+  }
+  EXPECT_EQ(CellRandomState(before_zero), 0u) << "r1 = 0 is drawn again, not advanced";
+  EXPECT_EQ(NextRandomState(Rng::kStartState), 11837123u);
+}
+
+}  // namespace
+}  // namespace talvanor
