@@ -5,12 +5,14 @@
 #include <charconv>
 #include <cmath>
 
+#include "battle/rules/piece_kinds.h"
+
 namespace talvanor::wartool {
 
 namespace {
 
-constexpr int kKinds = 18;
-constexpr int kKeyKind = 9;
+constexpr int kKinds = kPieceKinds;
+constexpr int kKeyKind = kKeyPieceKind;
 constexpr int kNear = 3;  // a near move or swap stays within this many rows and columns
 
 struct Cell {

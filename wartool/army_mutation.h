@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "battle/armies/army_file.h"
+#include "battle/rules/army_file.h"
 
 namespace talvanor::wartool {
 

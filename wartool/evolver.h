@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "battle/armies/army_file.h"
+#include "battle/rules/army_file.h"
 
 namespace talvanor::wartool {
 

@@ -100,7 +100,9 @@ TEST(ArmyMutationTest, EachKindChangesWhatItSays) {
         continue;
       }
       EXPECT_EQ(Pieces(army) - Pieces(before), c.piece_gain) << change;
-      if (c.same_kinds) EXPECT_EQ(KindCounts(army), KindCounts(before)) << change;
+      if (c.same_kinds) {
+        EXPECT_EQ(KindCounts(army), KindCounts(before)) << change;
+      }
       EXPECT_EQ(KindCounts(army)[9], 1) << change;
     }
   }
