@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <utility>
 
 #include "platform/types.h"
@@ -78,15 +79,15 @@ void ArmyEditor::HandleEditKey(Key key, Outcome& outcome) {
   const bool place = key.Is(' ') || key == keys::kInsert;
   const bool erase = key == keys::kDelete || key.Is('\b');
   const char letter = key.Capital();
+  // An edit that leaves every cell as it was (Delete on an empty cell, a
+  // mirror of a symmetric army) changes nothing to save.
+  const auto cells_before = army_.cells;
   if (place || erase) {
     PlaceKind(army_, row_, column_, place ? kind_ : 0);
-    changed_ = true;
   } else if (letter == 'F' || letter == 'C') {
     FillRow(army_, row_, letter == 'F' ? kind_ : 0);
-    changed_ = true;
   } else if (letter == 'M') {
     MirrorArmy(army_);
-    changed_ = true;
   } else if (letter == 'A') {
     entry_ = TextEntry(TrimRight(army_.author), kAuthorLength, TextEntry::Kind::Text);
     mode_ = Mode::TypeAuthor;
@@ -101,6 +102,8 @@ void ArmyEditor::HandleEditKey(Key key, Outcome& outcome) {
       Say("THE ARMY HAS UNSAVED CHANGES - ESC AGAIN LEAVES WITHOUT SAVING", true);
     }
   }
+  // Compared bit for bit: a cell holding a code that is not a number is changed too.
+  if (std::memcmp(cells_before.data(), army_.cells.data(), sizeof cells_before) != 0) changed_ = true;
 }
 
 void ArmyEditor::HandleTyping(Key key, const DosFiles& files) {

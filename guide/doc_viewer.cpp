@@ -5,6 +5,11 @@
 #include <utility>
 
 namespace talvanor {
+namespace {
+
+constexpr size_t kTitleGap = 2;
+
+}  // namespace
 
 DocViewer::DocViewer(Manual manual) : manual_(std::move(manual)) {}
 
@@ -41,6 +46,9 @@ void DocViewer::Draw(Screen& screen) const {
   const std::string where = "page " + std::to_string(chapter + 1) + " of " +
                             std::to_string(manual_.titles.size()) + "  line " + std::to_string(top_ + 1) + " of " +
                             std::to_string(lines) + " ";
+  // A long title is cut so that at least two blanks keep it apart from the counter.
+  const size_t room = kColumns - std::min<size_t>(where.size() + kTitleGap, kColumns);
+  if (title.size() > room) title.resize(room);
   title.resize(kColumns - std::min<size_t>(where.size(), kColumns), ' ');
   screen.SetTextColour(14);
   screen.PlaceCursor(1, 1);

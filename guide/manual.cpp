@@ -20,15 +20,20 @@ std::vector<std::string> WrapLine(std::string_view line, size_t width) {
       text += c;
     }
   }
+  // The pieces are cut from a moving start, and each cut looks back at most
+  // one width, so a line of any length takes time in proportion to it.
   std::vector<std::string> pieces;
-  while (text.size() > width) {
-    size_t cut = text.rfind(' ', width);
-    if (cut == std::string::npos || cut == 0) cut = width;
-    pieces.push_back(text.substr(0, cut));
-    const size_t next = text.find_first_not_of(' ', cut);
-    text.erase(0, next == std::string::npos ? text.size() : next);
+  const std::string_view all = text;
+  size_t start = 0;
+  while (all.size() - start > width) {
+    const std::string_view window = all.substr(start, width + 1);
+    size_t cut = window.rfind(' ', width);
+    if (cut == std::string_view::npos || cut == 0) cut = width;
+    pieces.emplace_back(window.substr(0, cut));
+    const size_t next = all.find_first_not_of(' ', start + cut);
+    start = next == std::string_view::npos ? all.size() : next;
   }
-  pieces.push_back(text);
+  pieces.emplace_back(all.substr(start));
   return pieces;
 }
 

@@ -17,8 +17,15 @@ namespace fs = std::filesystem;
 // Batch files one command line may start, nested or one after another: a
 // batch file that runs itself, even several times over, stops here.
 constexpr int kMaxBatchRuns = 16;
+// Programs and batch files running one inside another (a trun.bat that starts
+// the tournament runner, which runs trun.bat again, ...) stop at this depth,
+// long before they could use up the stack.
+constexpr int kMaxNesting = 32;
 constexpr int kColumns = 80;
 constexpr std::string_view kBadCommand = "Bad command or file name";
+constexpr std::string_view kTooManyBatchFiles = "Insufficient memory: too many batch files for one command";
+constexpr std::string_view kNestedTooDeeply = "Insufficient memory: programs and batch files nested too deeply";
+constexpr std::string_view kCannotRedirect = "File creation error";
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -172,11 +179,46 @@ class ParentState {
   std::string name_;
 };
 
-void RunLine(Machine& machine, std::string_view line, int& batch_runs);
+// What one command line has started so far.
+struct LineState {
+  int batch_runs = 0;
+  bool batch_limit_said = false;
+};
 
-void RunBatch(Machine& machine, std::string_view name, int& batch_runs) {
-  if (batch_runs >= kMaxBatchRuns) return;
-  ++batch_runs;
+// One more program or batch file inside those running; refused beyond
+// kMaxNesting.
+class NestingLevel {
+ public:
+  explicit NestingLevel(Machine& machine) : depth_(machine.programs.nesting()) {
+    entered_ = depth_ < kMaxNesting;
+    if (entered_) ++depth_;
+  }
+  ~NestingLevel() {
+    if (entered_) --depth_;
+  }
+  NestingLevel(const NestingLevel&) = delete;
+  NestingLevel& operator=(const NestingLevel&) = delete;
+  bool entered() const { return entered_; }
+
+ private:
+  int& depth_;
+  bool entered_;
+};
+
+void RunLine(Machine& machine, std::string_view line, LineState& state);
+
+void RunBatch(Machine& machine, std::string_view name, LineState& state) {
+  if (state.batch_runs >= kMaxBatchRuns) {
+    if (!state.batch_limit_said) Say(machine, kTooManyBatchFiles);
+    state.batch_limit_said = true;
+    return;
+  }
+  const NestingLevel level(machine);
+  if (!level.entered()) {
+    Say(machine, kNestedTooDeeply);
+    return;
+  }
+  ++state.batch_runs;
   std::ifstream in(machine.files.Resolve(name), std::ios::binary);
   std::vector<std::string> lines;  // read whole: a command may rewrite the file
   for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -185,11 +227,11 @@ void RunBatch(Machine& machine, std::string_view name, int& batch_runs) {
     const std::string lower = AsciiLower(line.substr(0, 5));
     const bool remark = lower.starts_with("rem") && (line.size() == 3 || line[3] == ' ' || line[3] == '\t');
     if (line.empty() || lower == "@echo" || remark) continue;
-    RunLine(machine, line, batch_runs);
+    RunLine(machine, line, state);
   }
 }
 
-void RunLine(Machine& machine, std::string_view line, int& batch_runs) {
+void RunLine(Machine& machine, std::string_view line, LineState& state) {
   line = Trim(line);
   if (!line.empty() && line.front() == '@') line = Trim(line.substr(1));
   if (line.empty()) return;
@@ -232,16 +274,27 @@ void RunLine(Machine& machine, std::string_view line, int& batch_runs) {
       TypeFile(machine, args, output);
     else
       output.Line(args.empty() ? "ECHO is on" : args);
-    output.Finish();
+    try {
+      output.Finish();
+    } catch (const DosError&) {
+      // A file that cannot be made (a folder, a name outside the game folder)
+      // is reported, and the next line runs, as after a bad command.
+      Say(machine, std::string(kCannotRedirect) + ": " + std::string(redirect));
+    }
     return;
   }
 
   const bool batch_named = EndsWith(word, ".bat");
   if (batch_named && machine.files.Exists(word)) {
-    RunBatch(machine, word, batch_runs);
+    RunBatch(machine, word, state);
     return;
   }
   if (!batch_named && machine.programs.Find(word)) {
+    const NestingLevel level(machine);
+    if (!level.entered()) {
+      Say(machine, kNestedTooDeeply);
+      return;
+    }
     ParentState parent(machine);
     try {
       // A child that replaces itself goes on as the replacement, as on DOS.
@@ -252,7 +305,7 @@ void RunLine(Machine& machine, std::string_view line, int& batch_runs) {
     return;
   }
   if (!batch_named && machine.files.Exists(std::string(word) + ".bat")) {
-    RunBatch(machine, std::string(word) + ".bat", batch_runs);
+    RunBatch(machine, std::string(word) + ".bat", state);
     return;
   }
   if (machine.options().external_programs) {
@@ -267,8 +320,8 @@ void RunLine(Machine& machine, std::string_view line, int& batch_runs) {
 }  // namespace
 
 void RunCommandLine(Machine& machine, std::string_view line) {
-  int batch_runs = 0;
-  RunLine(machine, line, batch_runs);
+  LineState state;
+  RunLine(machine, line, state);
 }
 
 }  // namespace talvanor

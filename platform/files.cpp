@@ -8,8 +8,6 @@
 #include <bit>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <optional>
 
@@ -27,11 +25,47 @@ struct DosFiles::Open {
   enum class Kind { Reading, Writing, Bytes };
   Kind kind = Kind::Reading;
   fs::path path;        // the real file
-  std::string data;     // Reading: the whole file, up to an end-of-file mark
-  size_t position = 0;  // Reading: the next byte to read
+  // Reading: the file is read a piece at a time as the readers get to it, up
+  // to an end-of-file mark, so a huge file costs only what is used of it.
+  std::string data;      // Reading: the bytes read and not yet passed over
+  size_t position = 0;   // Reading: the next byte to read, in `data`
+  bool at_file_end = false;  // Reading: nothing more will come from the file
   std::FILE* out = nullptr;  // Writing: the temporary file
   fs::path temp_path;        // Writing: renamed over `path` on Close
-  int fd = -1;               // Bytes
+  int fd = -1;               // Reading and Bytes
+
+  // Reading: whether byte `pos` of `data` is there, reading more of the file as needed.
+  bool Has(size_t pos) {
+    while (pos >= data.size() && !at_file_end) ReadMore();
+    return pos < data.size();
+  }
+  // Reading: lets go of the bytes before `position`, which no reader needs again.
+  void Forget() {
+    if (position < kReadPiece) return;
+    data.erase(0, position);
+    position = 0;
+  }
+  // Reading: passes over the characters `skip` accepts, forgetting them as it goes.
+  template <typename Skip>
+  void SkipWhile(Skip skip) {
+    while (Has(position) && skip(data[position])) {
+      ++position;
+      Forget();
+    }
+  }
+  // Reading: the item from the position up to the first character `end`
+  // accepts (or the end of the file); the position moves past it.
+  template <typename End>
+  std::string_view TakeItem(End end) {
+    const size_t start = position;
+    while (Has(position) && !end(data[position])) ++position;
+    return std::string_view(data).substr(start, position - start);
+  }
+  // Reading: after an item, blanks, then one comma or one line end (CR LF or LF).
+  void SkipItemEnd();
+  // Reading: appends the next piece of the file to `data`.
+  void ReadMore();
+  static constexpr size_t kReadPiece = 64 * 1024;
 
   // This entry, when it was opened for `use`; otherwise a wrong use of the handle.
   Open& For(Kind use) {
@@ -51,7 +85,9 @@ constexpr int64_t kMaxOffset = 0x7FFFFFFF;  // the largest DOS file position
 constexpr int kMaxTextLength = 32767;
 constexpr char kEndOfFileMark = 0x1A;       // Ctrl-Z ends a DOS text file
 
-[[noreturn]] void Fail(const char* message) { throw DosError(message); }
+[[noreturn]] void Fail(const char* message, std::string_view file = "") {
+  throw DosError(message, std::string(file));
+}
 
 // The DOS message for an operating-system failure.
 [[noreturn]] void FailWithErrno(int error) {
@@ -87,7 +123,7 @@ DosFiles::~DosFiles() {
 
 fs::path DosFiles::Resolve(std::string_view dos_name) const {
   const std::string name(TrimName(dos_name));
-  if (!AcceptableName(name)) Fail("File not found");
+  if (!AcceptableName(name)) Fail("File not found", name);
   const std::vector<std::string> names = FileNames(directory_);
   if (std::find(names.begin(), names.end(), name) != names.end()) return directory_ / name;
   for (const auto& real : names) {
@@ -143,13 +179,30 @@ std::unique_ptr<DosFiles::Open> DosFiles::Open::Prepare(const DosFiles& files, K
 
 void DosFiles::OpenForReading(std::string_view name, int handle) {
   auto open = Open::Prepare(*this, Open::Kind::Reading, name, handle);
-  if (!IsRegularFile(open->path)) Fail("File not found");
-  std::ifstream in(open->path, std::ios::binary);
-  if (!in) Fail("Permission denied");
-  open->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) Fail("Device I/O error");
-  if (const size_t mark = open->data.find(kEndOfFileMark); mark != std::string::npos) open->data.resize(mark);
+  if (!IsRegularFile(open->path)) Fail("File not found", TrimName(name));
+  open->fd = ::open(open->path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (open->fd < 0) FailWithErrno(errno);
   open_[handle] = open.release();
+}
+
+void DosFiles::Open::ReadMore() {
+  const size_t old_size = data.size();
+  data.resize(old_size + kReadPiece);
+  ssize_t got;
+  do {
+    got = ::read(fd, data.data() + old_size, kReadPiece);
+  } while (got < 0 && errno == EINTR);
+  const int error = errno;
+  data.resize(old_size + (got > 0 ? got : 0));
+  if (got < 0) {
+    at_file_end = true;
+    FailWithErrno(error);
+  }
+  if (got == 0) at_file_end = true;
+  if (const size_t mark = data.find(kEndOfFileMark, old_size); mark != std::string::npos) {
+    data.resize(mark);
+    at_file_end = true;
+  }
 }
 
 void DosFiles::OpenForWriting(std::string_view name, int handle) {
@@ -214,7 +267,7 @@ void DosFiles::CloseAll() {
 
 void DosFiles::DeleteFile(std::string_view name) {
   const fs::path path = Resolve(name);
-  if (!IsRegularFile(path)) Fail("File not found");
+  if (!IsRegularFile(path)) Fail("File not found", TrimName(name));
   for (const auto& [handle, open] : open_) {
     if (open->path == path) Fail("File already open");
   }
@@ -225,64 +278,53 @@ namespace {
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
-// After an item: blanks, then one comma or one line end (CR LF or LF).
-void SkipItemEnd(const std::string& data, size_t& pos) {
-  while (pos < data.size() && data[pos] == ' ') ++pos;
-  if (pos >= data.size()) return;
-  if (data[pos] == ',') {
-    ++pos;
-  } else if (data[pos] == '\r') {
-    ++pos;
-    if (pos < data.size() && data[pos] == '\n') ++pos;
-  } else if (data[pos] == '\n') {
-    ++pos;
+}  // namespace
+
+void DosFiles::Open::SkipItemEnd() {
+  SkipWhile([](char c) { return c == ' '; });
+  if (!Has(position)) return;
+  if (data[position] == ',') {
+    ++position;
+  } else if (data[position] == '\r') {
+    ++position;
+    if (Has(position) && data[position] == '\n') ++position;
+  } else if (data[position] == '\n') {
+    ++position;
   }
 }
 
-}  // namespace
-
 float DosFiles::ReadNumber(int handle) {
   Open& open = Get(handle).For(Open::Kind::Reading);
-  const std::string& data = open.data;
-  size_t& pos = open.position;
-  while (pos < data.size() && (data[pos] == ' ' || data[pos] == '\t' || IsLineEnd(data[pos]))) ++pos;
-  if (pos >= data.size()) Fail("Input past end of file");
-  const size_t start = pos;
-  while (pos < data.size() && data[pos] != ' ' && data[pos] != ',' && !IsLineEnd(data[pos])) ++pos;
-  const float value = NumericValue(std::string_view(data).substr(start, pos - start));
-  SkipItemEnd(data, pos);
+  open.SkipWhile([](char c) { return c == ' ' || c == '\t' || IsLineEnd(c); });
+  if (!open.Has(open.position)) Fail("Input past end of file");
+  const float value = NumericValue(open.TakeItem([](char c) { return c == ' ' || c == ',' || IsLineEnd(c); }));
+  open.SkipItemEnd();
   return value;
 }
 
 std::string DosFiles::ReadText(int handle) {
   Open& open = Get(handle).For(Open::Kind::Reading);
-  const std::string& data = open.data;
-  size_t& pos = open.position;
-  while (pos < data.size() && data[pos] == ' ') ++pos;
-  if (pos >= data.size()) Fail("Input past end of file");
-  const size_t start = pos;
-  while (pos < data.size() && data[pos] != ',' && !IsLineEnd(data[pos])) ++pos;
-  std::string text = data.substr(start, pos - start);
-  SkipItemEnd(data, pos);
+  open.SkipWhile([](char c) { return c == ' '; });
+  if (!open.Has(open.position)) Fail("Input past end of file");
+  std::string text(open.TakeItem([](char c) { return c == ',' || IsLineEnd(c); }));
+  open.SkipItemEnd();
   return text;
 }
 
 std::string DosFiles::ReadLine(int handle) {
   Open& open = Get(handle).For(Open::Kind::Reading);
-  const std::string& data = open.data;
+  open.Forget();
+  if (!open.Has(open.position)) Fail("Input past end of file");
+  std::string line(open.TakeItem(IsLineEnd));
   size_t& pos = open.position;
-  if (pos >= data.size()) Fail("Input past end of file");
-  const size_t start = pos;
-  while (pos < data.size() && !IsLineEnd(data[pos])) ++pos;
-  std::string line = data.substr(start, pos - start);
-  if (pos < data.size() && data[pos] == '\r') ++pos;
-  if (pos < data.size() && data[pos] == '\n') ++pos;
+  if (open.Has(pos) && open.data[pos] == '\r') ++pos;
+  if (open.Has(pos) && open.data[pos] == '\n') ++pos;
   return line;
 }
 
 bool DosFiles::AtEnd(int handle) {
   Open& open = Get(handle).For(Open::Kind::Reading);
-  return open.position >= open.data.size();
+  return !open.Has(open.position);
 }
 
 void DosFiles::WriteNumber(int handle, float value) { WriteText(handle, FormatNumber(value) + " "); }
@@ -298,8 +340,9 @@ int64_t DosFiles::FileLength(int handle) {
   switch (open.kind) {
     case Open::Kind::Reading: {
       std::error_code ec;
-      const auto size = fs::file_size(open.path, ec);
-      return ec ? static_cast<int64_t>(open.data.size()) : static_cast<int64_t>(size);
+      struct stat st;
+      if (::fstat(open.fd, &st) != 0) FailWithErrno(errno);
+      return st.st_size;
     }
     case Open::Kind::Writing: {
       const long size = std::ftell(open.out);

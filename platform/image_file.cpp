@@ -14,7 +14,14 @@ constexpr size_t kMaxDataBytes = 0xFFFF;  // the header's 16-bit length
 }  // namespace
 
 void LoadImageFile(DosFiles& files, FileCache& cache, std::string_view name, std::span<uint16_t> buffer) {
-  const std::vector<uint8_t>& bytes = cache.Read(files.Resolve(name), kHeaderBytes + kMaxDataBytes);
+  const std::vector<uint8_t>* read = nullptr;
+  try {
+    read = &cache.Read(files.Resolve(name), kHeaderBytes + kMaxDataBytes);
+  } catch (const DosError& error) {
+    if (!error.file().empty()) throw;
+    throw DosError(error.what(), std::string(name));  // standard error names the picture
+  }
+  const std::vector<uint8_t>& bytes = *read;
   if (bytes.size() < kHeaderBytes || bytes[0] != kMemoryImageKind) throw DosError("Bad file mode");
   const size_t length = bytes[5] | bytes[6] << 8;
   // Refused before anything is copied: a short file or one too big for the

@@ -11,7 +11,8 @@ namespace talvanor {
 
 void Keyboard::Press(Key key) {
   ++press_count_;
-  if (key) buffer_.push_back(key);
+  // A full buffer drops the key, as the PC's did (with a beep the game never heard).
+  if (key && buffer_.size() < kBufferKeys) buffer_.push_back(key);
 }
 
 Key Keyboard::ReadKey() {

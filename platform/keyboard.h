@@ -15,8 +15,11 @@ namespace talvanor {
 
 class Keyboard {
  public:
+  // Keys the buffer holds, as many as the PC's keyboard buffer.
+  static constexpr size_t kBufferKeys = 15;
+
   // A key press: counted for waits; the key goes into the buffer unless it
-  // gives no character (a shift key, pressed as no key).
+  // gives no character (a shift key, pressed as no key) or the buffer is full.
   void Press(Key key);
   // Takes one key out of the buffer; no key when it is empty.
   Key ReadKey();

@@ -136,7 +136,15 @@ Key Machine::NextKey() {
   }
 }
 
+Key Machine::AwaitKey() {
+  for (;;) {
+    if (const Key key = ReadKey()) return key;
+    EndIfNoKeyCanCome();
+  }
+}
+
 void Machine::Wait(float seconds) {
+  if (seconds == 0) EndIfNoKeyCanCome();
   const uint64_t presses = keyboard.press_count();
   std::optional<int64_t> deadline;
   if (seconds != 0) {
@@ -254,6 +262,10 @@ void Machine::DeliverScriptedKeys(bool waiting) {
   last_press_pit_ = clock_->NowPit();
   if (key.close_window) throw GameClosed{};
   keyboard.Press(key.key);
+}
+
+void Machine::EndIfNoKeyCanCome() const {
+  if (backend_->headless() && (!script_ || script_->size() == 0)) throw KeyScriptEnded{true};
 }
 
 int64_t Machine::CheckInputStarved() {

@@ -22,10 +22,13 @@
 
 namespace talvanor {
 
-// Thrown when a headless machine has nothing more to type (the key script is
-// finished or absent) and the program has waited for input for a minute of
-// clock time: the game ends with status 3 instead of hanging.
-struct KeyScriptEnded {};
+// Thrown when a headless machine waits for a key no one will press, so that
+// the game ends with status 3 instead of hanging: at once when there is no key
+// script and only a key can end the wait, or after a minute of clock time spent
+// waiting for input once the key script is used up.
+struct KeyScriptEnded {
+  bool no_key_script = false;  // there never was a key script (and no display)
+};
 
 // The automation settings, read from the environment by FromEnvironment.
 struct MachineOptions {
@@ -74,6 +77,8 @@ class Machine {
   Key ReadKey();
   // The next key, waiting for a key press as long as none is there.
   Key NextKey();
+  // Reads without waiting again and again until a key arrives.
+  Key AwaitKey();
   // Returns after `seconds` (18 s + round(s / 5) ticks) or at the first key
   // pressed during the wait; Wait(0) waits for a key press only.
   void Wait(float seconds);
@@ -109,6 +114,9 @@ class Machine {
 
  private:
   void DeliverScriptedKeys(bool waiting);
+  // Ends a wait that only a key can end when no key can ever come: no display
+  // and no key script.
+  void EndIfNoKeyCanCome() const;
   // Time the next scripted key is due, if there is one.
   std::optional<int64_t> ScriptDuePit() const;
   // How long the program has waited for input doing nothing else; ends a

@@ -46,7 +46,7 @@ int RunProgramChain(Machine& machine, std::string name, std::string tail) {
       const auto program = machine.options().external_programs
                                ? FindExecutable(machine, name)
                                : std::nullopt;
-      if (!program) throw DosError("File not found");
+      if (!program) throw DosError("File not found", name);
       return SpawnAndWait(machine, *program, SplitWords(tail));
     }
     machine.set_command_tail(tail);
@@ -70,7 +70,7 @@ int RunGame(Machine& machine, std::string name, std::string tail) {
   try {
     status = RunProgramChain(machine, std::move(name), std::move(tail));
   } catch (const DosError& error) {
-    std::cerr << "talvanor: " << error.what() << '\n';
+    std::cerr << "talvanor: " << error.what() << (error.file().empty() ? "" : ": " + error.file()) << '\n';
     try {
       machine.screen.PrintText(error.what(), true);
       machine.Service();
@@ -80,8 +80,15 @@ int RunGame(Machine& machine, std::string name, std::string tail) {
     status = 1;
   } catch (const GameClosed&) {
     status = 0;
-  } catch (const KeyScriptEnded&) {
-    std::cerr << "talvanor: key script ended while the program waits for a key\n";
+  } catch (const KeyScriptEnded& ended) {
+    if (ended.no_key_script) {
+      std::cerr << "talvanor: the program waits for a key, but there is no display and no key script to "
+                   "press one;\n"
+                   "talvanor: run it where it can open a window, or give its keys in TALVANOR_KEYS "
+                   "(see the README)\n";
+    } else {
+      std::cerr << "talvanor: key script ended while the program waits for a key\n";
+    }
     status = 3;
   }
   machine.files.CloseAll();

@@ -24,8 +24,13 @@ class ProgramRegistry {
   // Finds "VOSTREL.EXE", "vostrel", "Vostrel.com" alike; nullptr when not a project program.
   const ProgramMain* Find(std::string_view name) const;
 
+  // How many programs and batch files the command interpreter has running
+  // one inside another, each started from the one before.
+  int& nesting() { return nesting_; }
+
  private:
   std::map<std::string, ProgramMain> programs_;
+  int nesting_ = 0;
 };
 
 // The DOS command tail of a raw argument string: leading blanks skipped, up to

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace talvanor {
 
@@ -12,7 +13,14 @@ namespace talvanor {
 // ("File not found", "Illegal function call", ...). It ends the program.
 class DosError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit DosError(const std::string& message, std::string file = "")
+      : std::runtime_error(message), file_(std::move(file)) {}
+  // The file the failure concerns, as the program named it; "" when none. The
+  // screen shows only the message, as DOS did; standard error names the file.
+  const std::string& file() const { return file_; }
+
+ private:
+  std::string file_;
 };
 
 // Operations that never return are modelled as exceptions, so that the

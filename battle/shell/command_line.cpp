@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iostream>
 
 #include "battle/armies/load_armies.h"
 #include "battle/shell/battle_loop.h"
@@ -36,14 +37,17 @@ constexpr std::array<const char*, 20> kHelpLines = {
 };
 
 // A missing army file is created by the open and found empty; either way the
-// empty file is removed again and the help follows.
+// empty file is removed again and the help follows. Standard error says which
+// file it was, for whoever started the battle from a terminal or a script.
 void CheckArmyFile(Vostrel& v, const std::string& name) {
   DosFiles& files = v.m.files;
+  const bool existed = files.Exists(name);
   files.OpenForBytes(name, kHandle);
   bool empty = files.FileLength(kHandle) == 0;
   files.Close(kHandle);
   if (empty) {
     files.DeleteFile(name);
+    std::cerr << "talvanor: " << (existed ? "Army file is empty: " : "File not found: ") << name << std::endl;
     ShowCommandLineHelp(v);
   }
 }
@@ -89,6 +93,12 @@ void ShowCommandLineHelp(Vostrel& v) {
   screen.SetScreen(ScreenMode::Help);
   screen.ClearScreen();
   for (const char* line : kHelpLines) screen.PrintText(line, true);
+  // The same usage on standard output, for a reader at a terminal (without
+  // the screen's empty lines at the end).
+  size_t used = kHelpLines.size();
+  while (used > 0 && *kHelpLines[used - 1] == '\0') --used;
+  for (size_t i = 0; i < used; ++i) std::cout << kHelpLines[i] << '\n';
+  std::cout.flush();
   v.m.Wait(0);
   v.m.EndProgram(0);
 }

@@ -58,8 +58,7 @@ void ShowTitleStep(Vostrel& v) {
 // Discards up to three keys typed ahead, then polls until a key arrives.
 void ReadMenuKey(Vostrel& v, MainMenu& menu) {
   for (int i = 0; i < 3; ++i) v.m.ReadKey();
-  menu.key = Key();
-  while (!menu.key) menu.key = v.m.ReadKey();
+  menu.key = v.m.AwaitKey();
   if (v.sound_on()) {
     v.m.PlayTone(5000, 1);
     v.m.PlayTone(37, 1);

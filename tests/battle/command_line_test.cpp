@@ -67,6 +67,40 @@ TEST_F(CommandLineTest, EmptyArmyFileIsRemovedAndTheHelpShown) {
   EXPECT_FALSE(Exists("EMPTY.WAR"));
 }
 
+// Whoever starts the program from a terminal reads the usage on standard
+// output, and standard error names an army file that cannot be used.
+TEST_F(CommandLineTest, TheTerminalGetsTheUsageAndTheFileThatFailed) {
+  dir_.Write("EMPTY.WAR", "");
+  struct Case {
+    const char* raw;
+    const char* error;
+  };
+  const Case kCases[] = {
+      {"?", ""},
+      {"--help", ""},
+      {"alpha.war gone.war", "talvanor: File not found: GONE.WAR\n"},
+      {"EMPTY.WAR ALPHA.WAR", "talvanor: Army file is empty: EMPTY.WAR\n"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.raw);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    bool help = false;
+    try {
+      help = Start(c.raw);
+    } catch (const KeyScriptEnded&) {  // the one scripted key went to the first case
+      help = machine_->screen.mode() == ScreenMode::Help;
+    }
+    EXPECT_TRUE(help);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.error);
+    EXPECT_TRUE(out.starts_with("  Vostrel.exe Command Line Options:\n\n"
+                                "  Vostrel <south.war> <north.war> (speed) (mode) (quorn)\n"))
+        << out;
+    EXPECT_TRUE(out.ends_with("  battle mode.\n")) << out;
+  }
+}
+
 TEST_F(CommandLineTest, NorthFileIsCheckedFirst) {
   EXPECT_TRUE(Start("south.war north.war"));
   EXPECT_FALSE(Exists("north.war"));

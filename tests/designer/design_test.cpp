@@ -46,9 +46,15 @@ class DesignerTest : public ::testing::Test {
     designer_ = std::make_unique<Designer>(*machine_, nullptr);
     return *designer_;
   }
+  // Presses the keys one after another, each handled before the next, as the
+  // keyboard buffer holds only 15.
   void Keys(std::string_view script) {
-    PressKeys(*machine_, script);
-    designer_->HandlePendingKeys();
+    KeyScript keys = KeyScript::Parse(script);
+    for (const ScriptedKey* key = keys.Peek(); key != nullptr; key = keys.Peek()) {
+      machine_->keyboard.Press(key->key);
+      keys.Pop();
+      designer_->HandlePendingKeys();
+    }
   }
   const ArmyEditor& Editor() {
     if (designer_->editor() == nullptr) throw std::runtime_error("the designer shows no army");
@@ -203,6 +209,29 @@ TEST_F(DesignerTest, UnsavedChangesAreOnlyLeftOnASecondEsc) {
   Keys("<esc> <esc>");
   EXPECT_EQ(designer_->editor(), nullptr);
   EXPECT_TRUE(DirectoryNames().empty());
+}
+
+// Only an edit that changes a cell makes the army one with unsaved changes.
+TEST_F(DesignerTest, EditsThatChangeNoCellLeaveTheArmyUnchanged) {
+  struct Case {
+    const char* keys;  // after <enter> opened a new, empty army
+    bool changed;
+  };
+  const Case kCases[] = {
+      {"<del>", false},          {"<bs>", false},       {"c", false},  {"m", false},
+      {"<space>", true},         {"f", true},           {"<space> <del>", true},
+      {"<space> <right> <del>", true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.keys);
+    Start();
+    Keys(std::string("<enter> ") + c.keys);
+    EXPECT_EQ(Editor().changed(), c.changed);
+  }
+  // Unchanged, one Esc leaves.
+  Start();
+  Keys("<enter> <del> <esc>");
+  EXPECT_EQ(designer_->editor(), nullptr);
 }
 
 TEST_F(DesignerTest, TypedFileNamesAreDosNames) {

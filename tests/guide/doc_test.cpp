@@ -34,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(Manual, WrapLineTest,
                                            WrapCase{"Empty", "", {""}},
                                            WrapCase{"AtBlanks", "one two three four", {"one two", "three four"}},
                                            WrapCase{"LongWordCut", "abcdefghijklmno", {"abcdefghij", "klmno"}},
-                                           WrapCase{"Tabs", "a\tb\r", {"a       b"}}),
+                                           WrapCase{"Tabs", "a\tb\r", {"a       b"}},
+                                           WrapCase{"BlanksAtTheCut", "abcdefghij     klm", {"abcdefghij", "klm"}},
+                                           WrapCase{"TrailingBlanks", "abcdefghij   ", {"abcdefghij", ""}},
+                                           WrapCase{"ManyCuts", "aaaaaaaaaabbbbbbbbbbccc d",
+                                                    {"aaaaaaaaaa", "bbbbbbbbbb", "ccc d"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A guide of three pages: 40, 30 and 20 lines, each page followed by a blank line.
@@ -123,6 +127,34 @@ TEST(DocMainTest, ShowsThePageInViewAndLeavesOnEsc) {
   expected.PlaceCursor(2, 1);
   expected.PrintText("01-first.txt line 29", false);  // the top line after Page Down and Down
   EXPECT_TRUE(SameTextRow(machine->screen, expected, 2));
+}
+
+// The top row: the guide's name, the page title and the counter, with the
+// title cut so that it never runs into the counter.
+TEST(DocViewerTest, TitleStaysApartFromThePageCounter) {
+  struct Case {
+    const char* title;
+    const char* row;
+  };
+  const Case kCases[] = {
+      {"SHORT", " TALVANOR PLAYER'S GUIDE  -  SHORT                     page 1 of 1  line 1 of 3 "},
+      {"SHOTS AND SELF-DESTRUCTION",
+       " TALVANOR PLAYER'S GUIDE  -  SHOTS AND SELF-DESTRUCTI  page 1 of 1  line 1 of 3 "},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.title);
+    Manual manual;
+    manual.lines = {c.title, "text", ""};
+    manual.chapter_starts = {0};
+    manual.titles = {c.title};
+    Screen shown;
+    DocViewer(manual).Draw(shown);
+    Screen expected;
+    expected.SetTextColour(14);
+    expected.PlaceCursor(1, 1);
+    expected.PrintText(c.row, false);
+    EXPECT_TRUE(SameTextRow(shown, expected, 1));
+  }
 }
 
 TEST(DocMainTest, SaysSoWhenThePagesAreMissing) {

@@ -128,6 +128,57 @@ TEST_F(CommandTest, WhatCannotBeCarriedOutIsABadCommand) {
   }
 }
 
+// Output that cannot go to its file is reported, as a bad command is, and
+// the batch file goes on with its next line.
+TEST_F(CommandTest, ARedirectionThatCannotBeMadeIsReported) {
+  std::filesystem::create_directory(dir_.path() / "somedir");
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case kCases[] = {
+      {"dir > ..\\..\\x.txt", "File creation error: ..\\..\\x.txt"},
+      {"echo hello > somedir", "File creation error: somedir"},
+      {"type x.txt > a\\b.txt", "File creation error: a\\b.txt"},
+  };
+  int row = 1;
+  for (const Case& c : kCases) {
+    machine_->screen.PlaceCursor(row, 1);
+    Run(c.line);
+    EXPECT_TRUE(RowShows(machine_->screen, row + (std::string(c.line).starts_with("type") ? 1 : 0), c.message))
+        << c.line;
+    row += 3;
+    dir_.Write("two.bat", std::string(c.line) + "\r\nchild after\r\n");
+    log_.clear();
+    Run("two.bat");
+    EXPECT_EQ(log_, std::vector<std::string>{"child AFTER"}) << c.line;
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / "somedir"));
+}
+
+// Programs and batch files that start one another (trun.bat starting the
+// runner, which runs trun.bat again) stop at a fixed depth with a message,
+// and the depth is free again afterwards.
+TEST_F(CommandTest, ProgramsAndBatchFilesNestOnlySoDeep) {
+  int runs = 0;
+  machine_->programs.Register("runner", [&](Machine& m) {
+    ++runs;
+    m.RunCommand("trun.bat");
+  });
+  dir_.Write("trun.bat", "runner\r\n");
+  machine_->screen.PlaceCursor(1, 1);
+  Run("trun.bat");
+  EXPECT_EQ(runs, 16);  // each runner sits inside a trun.bat: 32 levels
+  bool said = false;
+  for (int row = 1; row <= machine_->screen.text_rows(); ++row)
+    said = said || RowShows(machine_->screen, row, "Insufficient memory: programs and batch files nested too deeply");
+  EXPECT_TRUE(said);
+  EXPECT_EQ(machine_->programs.nesting(), 0);
+  runs = 0;
+  Run("trun.bat");
+  EXPECT_EQ(runs, 16);
+}
+
 TEST_F(CommandTest, AProgramThatIsNotOursRunsWithItsArgumentsAndNoShell) {
   WriteScript("tool", "printf '%s|' \"$@\" >> args.txt\n");
   Run("TOOL.EXE a;b  $(c) 'd'");

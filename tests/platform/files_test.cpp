@@ -66,6 +66,33 @@ TEST_F(FilesTest, ReadsItemsAsWrittenAndAsTypedByHand) {
   files->Close(2);
 }
 
+// A file is read a piece at a time: items that straddle the pieces read as
+// any other, and a huge file costs only the part the program reads.
+TEST_F(FilesTest, ItemsAcrossThePiecesOfALongFile) {
+  const std::string long_line(150000, 'x');
+  dir.Write("long.dat", std::string(100000, ' ') + "7\r\n" + long_line + "\r\n" + std::string(70000, '\n') +
+                            "8,9\r\n" + std::string(80000, ' ') + "\x1A 10");
+  files->OpenForReading("long.dat", 1);
+  EXPECT_EQ(files->ReadNumber(1), 7);
+  EXPECT_EQ(files->ReadLine(1), long_line);
+  EXPECT_EQ(files->ReadNumber(1), 8);
+  EXPECT_EQ(files->ReadText(1), "9");
+  EXPECT_FALSE(files->AtEnd(1));  // blanks are left before the end-of-file mark
+  EXPECT_EQ(ErrorOf([&] { files->ReadNumber(1); }), "Input past end of file");
+  EXPECT_TRUE(files->AtEnd(1));
+}
+
+TEST_F(FilesTest, AHugeFileCostsOnlyWhatIsRead) {
+  constexpr int64_t kSize = int64_t{1} << 28;
+  dir.WriteSparse("snd.dat", " 1 \r\n", kSize);
+  const int64_t before = testing::BytesReadSoFar();
+  files->OpenForReading("snd.dat", 1);
+  EXPECT_EQ(files->ReadNumber(1), 1);
+  EXPECT_EQ(files->FileLength(1), kSize);
+  files->Close(1);
+  EXPECT_LT(testing::BytesReadSoFar() - before, 1 << 20);
+}
+
 TEST_F(FilesTest, ReadLineKeepsCommas) {
   dir.Write("t.txt", "a, b\r\n\r\nlast");
   files->OpenForReading("t.txt", 1);

@@ -69,5 +69,15 @@ TEST_F(ImageFileTest, RefusesBadFilesWithoutTouchingTheBuffer) {
   EXPECT_EQ(ErrorOf("missing.grf", buffer), "File not found");
 }
 
+// Whatever follows the announced bytes is never read, however large the file.
+TEST_F(ImageFileTest, AHugeFileCostsOnlyItsHeaderAndImage) {
+  dir.WriteSparse("grf001.grf", std::string("\xFD\0\0\0\0\x04\0\x11\x22\x33\x44", 11), int64_t{1} << 28);
+  std::vector<uint16_t> buffer(4, 0xEEEE);
+  const int64_t before = testing::BytesReadSoFar();
+  LoadImageFile(files, cache, "GRF001.GRF", buffer);
+  EXPECT_LT(testing::BytesReadSoFar() - before, 1 << 20);
+  EXPECT_EQ(buffer, (std::vector<uint16_t>{0x2211, 0x4433, 0xEEEE, 0xEEEE}));
+}
+
 }  // namespace
 }  // namespace talvanor

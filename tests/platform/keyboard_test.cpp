@@ -23,6 +23,18 @@ TEST(Keyboard, KeysComeOutInOrderAndShiftOnlyCounts) {
   EXPECT_EQ(keyboard.ReadKey().Code(), "");
 }
 
+// The PC's buffer held 15 keys; the key presses beyond them still end waits.
+TEST(Keyboard, AFullBufferDropsFurtherKeys) {
+  Keyboard keyboard;
+  for (char c = 'a'; c <= 'z'; ++c) keyboard.Press(Key::Char(c));
+  EXPECT_EQ(keyboard.press_count(), 26u);
+  std::string read;
+  for (Key key = keyboard.ReadKey(); key; key = keyboard.ReadKey()) read += key.character();
+  EXPECT_EQ(read, "abcdefghijklmno");
+  keyboard.Press(Key::Char('z'));  // room again
+  EXPECT_EQ(keyboard.ReadKey(), Key::Char('z'));
+}
+
 std::vector<std::string> Codes(const KeyScript& parsed) {
   KeyScript script = parsed;
   std::vector<std::string> codes;
@@ -125,8 +137,42 @@ TEST_F(KeyScriptDelivery, AHeadlessProgramWaitingForNobodyIsEnded) {
   EXPECT_THROW(PollForKey(*polling), KeyScriptEnded);
   EXPECT_GE(polling->clock().NowPit(), 60 * kPitHz);
 
-  auto waiting = MachineWithKeys("");
-  EXPECT_THROW(waiting->Wait(0), KeyScriptEnded);
+  auto waiting = MachineWithKeys("x");
+  EXPECT_EQ(waiting->AwaitKey(), Key::Char('x'));
+  try {
+    waiting->Wait(0);
+    ADD_FAILURE() << "the wait did not end";
+  } catch (const KeyScriptEnded& ended) {
+    EXPECT_FALSE(ended.no_key_script);
+  }
+}
+
+// Without a display and without a key script no key can ever come: a wait
+// that only a key can end ends at once; timed waits run their course.
+TEST_F(KeyScriptDelivery, WithNoKeyScriptAWaitForAKeyEndsAtOnce) {
+  for (const char* script : {"", " ~2 "}) {
+    SCOPED_TRACE(script);
+    auto machine = MachineWithKeys(script);
+    machine->Wait(2);
+    EXPECT_GE(machine->clock().NowPit(), 2 * 18 * kPitPerTick);
+    const int64_t before = machine->clock().NowPit();
+    for (const bool poll : {false, true}) {
+      try {
+        if (poll)
+          machine->AwaitKey();
+        else
+          machine->Wait(0);
+        ADD_FAILURE() << "the wait did not end";
+      } catch (const KeyScriptEnded& ended) {
+        EXPECT_TRUE(ended.no_key_script);
+      }
+    }
+    EXPECT_LT(machine->clock().NowPit() - before, kPitPerTick);
+  }
+  // A key already in the buffer is still read.
+  auto machine = MachineWithKeys("");
+  machine->keyboard.Press(Key::Char('k'));
+  EXPECT_EQ(machine->AwaitKey(), Key::Char('k'));
 }
 
 TEST_F(KeyScriptDelivery, AProgramThatDrawsBetweenPollsIsBusyNotWaiting) {

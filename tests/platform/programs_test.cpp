@@ -103,6 +103,36 @@ TEST_F(RunGameTest, EndingsBecomeExitStatuses) {
   EXPECT_EQ(RunGame(*machine_, "nosuch", ""), 1);
 }
 
+// The screen keeps the DOS message; standard error also names the file, or
+// says why a wait for a key cannot end and what to do about it.
+TEST_F(RunGameTest, StandardErrorSaysWhatWentWrong) {
+  machine_->programs.Register("pictures", [](Machine& m) { m.files.OpenForReading("GRF001.GRF", 1); });
+  machine_->programs.Register("replaced", [](Machine& m) { m.RunProgram("design.exe"); });
+  machine_->programs.Register("waits", [](Machine& m) { m.Wait(0); });
+  struct Case {
+    const char* program;
+    int status;
+    std::vector<std::string> errors;
+  };
+  const Case kCases[] = {
+      {"pictures", 1, {"talvanor: File not found: GRF001.GRF\n"}},
+      {"replaced", 1, {"talvanor: File not found: design.exe\n"}},
+      {"waits", 3, {"no display and no key script", "TALVANOR_KEYS"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.program);
+    machine_->screen.ClearScreen();
+    machine_->screen.PlaceCursor(2, 1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(RunGame(*machine_, c.program, ""), c.status);
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    for (const std::string& part : c.errors) EXPECT_NE(errors.find(part), std::string::npos) << errors;
+    if (c.status == 1) {
+      EXPECT_TRUE(testing::RowShows(machine_->screen, 2, "File not found"));
+    }
+  }
+}
+
 TEST_F(RunGameTest, TheScreenshotIsSavedAlsoAfterAnError) {
   MachineOptions options;
   options.screenshot_path = (dir_.path() / "end.png").string();
