@@ -20,6 +20,9 @@ class QuornProgramTest : public ::testing::Test {
  protected:
   QuornProgramTest() {
     for (const char* army : {"ALPHA.WAR", "BRAVO.WAR", "CHARLIE.WAR"}) dir.Write(army, "army");
+    // The list as the runner found it at its start: 500 bytes above the 28
+    // its progress bar leaves out.
+    dir.Write("warlist.dat", std::string(528, 'x'));
   }
 
   Machine& machine(const std::string& keys = "") {
@@ -74,8 +77,11 @@ TEST_F(QuornProgramTest, SetUpWritesTheFirstPhase) {
   const Tournament t = State();
   EXPECT_EQ(t.armies, (std::vector<std::string>{"ALPHA.WAR", "BRAVO.WAR", "CHARLIE.WAR"}));
   EXPECT_EQ(t.phases, 3);
+  // The pairings to play, filled up to the length the runner measures from.
   const std::string pairings = dir.Read("warlist.dat");
-  EXPECT_EQ(std::count(pairings.begin(), pairings.end(), '\n'), 3);
+  EXPECT_EQ(pairings.size(), 528u);
+  EXPECT_EQ(std::count(pairings.begin(), pairings.end(), '\n'), 4);
+  EXPECT_TRUE(pairings.starts_with(t.battles[0].south + " " + t.battles[0].north + "\r\n")) << pairings;
   const std::string& a = t.battles[0].south;
   const std::string& b = t.battles[0].north;
   EXPECT_EQ(dir.Read("trun.bat"), "vostrel " + a + " " + b + " 0 2 1\r\n" + "quorn result 1 " + a + " " + b +
@@ -85,14 +91,16 @@ TEST_F(QuornProgramTest, SetUpWritesTheFirstPhase) {
 
 TEST_F(QuornProgramTest, AWholeTournamentShrinksTheListAndEndsWithTheStandings) {
   Run("quorn");
-  const size_t start = Size("warlist.dat");
   const auto sizes = PlayToTheEnd();
   ASSERT_EQ(sizes.size(), 3u);
-  EXPECT_LT(sizes[0], start);
-  EXPECT_LT(sizes[1], sizes[0]);
+  // Six battles: the 500 bytes fall by a third with each phase of two.
+  EXPECT_EQ(sizes[0], 28u + 334);
+  EXPECT_EQ(sizes[1], 28u + 167);
   EXPECT_EQ(dir.Read("final.dat"), " 1 \r\n");
   // The finished list is the whole tournament's, for the next one's progress bar.
-  EXPECT_EQ(sizes[2], start);
+  const std::string whole = dir.Read("warlist.dat");
+  EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 3);
+  EXPECT_EQ(Words(whole).size(), 6u) << whole;  // three pairings of two armies
   EXPECT_EQ(fought.size(), 6u);
 
   const auto table = quorn::ComputeStandings(State());
@@ -124,13 +132,13 @@ TEST_F(QuornProgramTest, AResumedPhaseFightsNothingTwice) {
 // the result of the battle before it.
 TEST_F(QuornProgramTest, ABattleWithoutAResultIsFoughtAgain) {
   Run("quorn");
-  const size_t list = Size("warlist.dat");
   silent_battle = 2;
   Run("trun.bat");
   EXPECT_EQ(State().battles[1].outcome, Outcome::Pending);
+  EXPECT_EQ(Size("warlist.dat"), 28u + 417);  // one battle of six fought
   Run("quorn continue");
   EXPECT_EQ(State().phase, 1);
-  EXPECT_EQ(Size("warlist.dat"), list);
+  EXPECT_EQ(Size("warlist.dat"), 28u + 417);
   const quorn::Battle again = State().battles[1];
   EXPECT_EQ(dir.Read("trun.bat"), "vostrel " + again.south + " " + again.north + " 0 2 1\r\nquorn result 2 " +
                                       again.south + " " + again.north + "\r\n");

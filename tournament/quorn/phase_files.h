@@ -26,6 +26,18 @@ void WriteFinishMark(DosFiles& files, float mark);
 // A trun.bat with nothing in it, once its phase is fought out.
 void ClearPhaseBatch(DosFiles& files);
 
+// Works out the length warlist.dat is to have now that `open_before` battles
+// without a result have become the tournament's OpenBattles(). The list falls
+// in proportion to the battles fought, from the length the runner found at its
+// start: the length quorn found when it set the tournament up, or, when
+// something else (the army chooser) has rewritten the list since quorn last
+// wrote it, the length found then. Call before saving the state.
+void MeasureProgress(DosFiles& files, Tournament& tournament, int open_before);
+
+// warlist.dat at the length MeasureProgress chose: the pairings still to play,
+// one a line, as many as fit, filled up with blanks.
+void WriteProgressList(DosFiles& files, const Tournament& tournament);
+
 // Writes final.dat, warlist.dat and trun.bat for the tournament as it stands
 // (and tstats.dat once it is complete). Call after saving the state.
 void WriteRunnerFiles(DosFiles& files, const Tournament& tournament);

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -55,25 +56,42 @@ std::optional<Outcome> OutcomeOf(const Battle& battle, const std::string& winner
   return std::nullopt;
 }
 
-// A battle against an army file that has gone can never be fought. Gives
-// whether any battle of the current phase became void.
-bool VoidBattlesOfMissingArmies(DosFiles& files, Tournament& t) {
-  bool any = false;
-  for (int number : t.PendingBattles()) {
-    Battle& b = t.battles[number - 1];
-    if (!files.Exists(b.south) || !files.Exists(b.north)) {
-      b.outcome = Outcome::Void;
-      any = true;
+// Moves on to the first phase, from the current one, with a battle to fight.
+// A battle against an army file that has gone can never be fought: it becomes
+// void in every phase passed over and in the phase reached. Each battle is
+// looked at once and each army file looked for once, however large the
+// tournament.
+void MoveToTheNextBattles(DosFiles& files, Tournament& t) {
+  std::map<int, std::vector<Battle*>> open_by_phase;
+  for (Battle& b : t.battles)
+    if (!b.Recorded() && b.phase >= t.phase) open_by_phase[b.phase].push_back(&b);
+  std::map<std::string, bool> present;
+  auto there = [&](const std::string& army) {
+    auto [entry, added] = present.try_emplace(army, false);
+    if (added) entry->second = files.Exists(army);
+    return entry->second;
+  };
+  for (auto& [phase, open] : open_by_phase) {
+    bool fightable = false;
+    for (Battle* b : open) {
+      if (there(b->south) && there(b->north))
+        fightable = true;
+      else
+        b->outcome = Outcome::Void;
+    }
+    if (fightable) {
+      t.phase = phase;
+      return;
     }
   }
-  return any;
+  t.phase = t.phases + 1;
 }
 
 // Moves on to the first phase with battles to fight and writes everything down.
 void Publish(DosFiles& files, Tournament& t) {
-  do {
-    t.Advance();
-  } while (!t.Complete() && VoidBattlesOfMissingArmies(files, t));
+  const int open_before = t.OpenBattles();
+  if (!t.Complete()) MoveToTheNextBattles(files, t);
+  if (!t.Complete()) quorn::MeasureProgress(files, t, open_before);
   quorn::SaveTournament(files, t);
   quorn::WriteRunnerFiles(files, t);
 }
@@ -113,12 +131,16 @@ void RecordResult(Machine& machine, const std::vector<std::string>& words) {
     Say(machine, title + "the winner " + *winner + " is neither army; it will be fought again.");
     return;
   }
+  const int open_before = t->OpenBattles();
   battle.outcome = *outcome;
+  quorn::MeasureProgress(machine.files, *t, open_before);
   quorn::SaveTournament(machine.files, *t);
   // A runner that is stopped and resumed runs trun.bat once more before
   // `quorn continue`: it holds only the battles still to fight, so that no
   // recorded battle is fought again and counted twice in the army files.
   quorn::WriteLines(machine.files, "trun.bat", quorn::PhaseBatch(*t));
+  // The runner's progress bar follows the battles fought.
+  quorn::WriteProgressList(machine.files, *t);
   Say(machine, title + (winner->empty() ? "a draw." : "won by " + *winner + "."));
 }
 
@@ -151,8 +173,10 @@ void ShowUsage(Machine& machine) {
       "  quorn configure   choose the armies taking part (all by default), the",
       "                    battles per pairing (sides change after every battle)",
       "                    and the display mode of the battles; saved in QUORN.CFG",
-      "  quorn             set up a new tournament: FINAL.DAT, WARLIST.DAT (one",
-      "                    line per pairing still to play) and the first TRUN.BAT",
+      "  quorn             set up a new tournament: FINAL.DAT, WARLIST.DAT (the",
+      "                    pairings still to play; its length falls as battles",
+      "                    are fought, for the runner's progress bar) and the",
+      "                    first TRUN.BAT",
       "  quorn continue    tally the phase just played and write the next TRUN.BAT,",
       "                    or mark the tournament complete and write TSTATS.DAT",
       "  quorn result N SOUTH.WAR NORTH.WAR",

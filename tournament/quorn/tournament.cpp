@@ -83,6 +83,10 @@ std::vector<int> Tournament::PendingBattles() const {
   return pending;
 }
 
+int Tournament::OpenBattles() const {
+  return static_cast<int>(std::count_if(battles.begin(), battles.end(), [](const Battle& b) { return !b.Recorded(); }));
+}
+
 std::vector<std::string> Tournament::Pairings(bool all) const {
   std::vector<std::string> pairings;
   for (size_t i = 0; i < battles.size();) {
@@ -98,7 +102,13 @@ std::vector<std::string> Tournament::Pairings(bool all) const {
 }
 
 void Tournament::Advance() {
-  while (!Complete() && PendingBattles().empty()) ++phase;
+  if (Complete()) return;
+  // The first phase from the current one with a battle still to fight, in
+  // one look at the battles, however many phases lie between.
+  int next = phases + 1;
+  for (const Battle& b : battles)
+    if (!b.Recorded() && b.phase >= phase) next = std::min(next, b.phase);
+  phase = next;
 }
 
 std::vector<std::string> ToLines(const Tournament& t) {
@@ -107,6 +117,8 @@ std::vector<std::string> ToLines(const Tournament& t) {
       "BATTLES " + std::to_string(t.battles_per_pairing),
       "MODE " + std::to_string(t.display_mode),
       "PHASE " + std::to_string(t.phase) + " OF " + std::to_string(t.phases),
+      "PROGRESS " + std::to_string(t.progress.from_bytes) + " " + std::to_string(t.progress.from_open) + " " +
+          std::to_string(t.progress.list_bytes),
   };
   for (const auto& army : t.armies) lines.push_back("ARMY " + army);
   for (const auto& b : t.battles) {
@@ -122,7 +134,7 @@ std::optional<Tournament> FromLines(const std::vector<std::string>& lines) {
   for (size_t i = 1; i < lines.size(); ++i) {
     const auto w = Words(lines[i]);
     if (w.empty()) continue;
-    std::optional<int> a, b;
+    std::optional<int> a, b, c;
     if (w[0] == "BATTLES" && w.size() == 2 && (a = ToInt(w[1]))) {
       t.battles_per_pairing = *a;
     } else if (w[0] == "MODE" && w.size() == 2 && (a = ToInt(w[1]))) {
@@ -130,6 +142,9 @@ std::optional<Tournament> FromLines(const std::vector<std::string>& lines) {
     } else if (w[0] == "PHASE" && w.size() == 4 && (a = ToInt(w[1])) && (b = ToInt(w[3]))) {
       t.phase = *a;
       t.phases = *b;
+    } else if (w[0] == "PROGRESS" && w.size() == 4 && (a = ToInt(w[1])) && (b = ToInt(w[2])) &&
+               (c = ToInt(w[3]))) {
+      t.progress = {*a, *b, *c};
     } else if (w[0] == "ARMY" && w.size() == 2) {
       t.armies.push_back(w[1]);
     } else if (w[0] == "BATTLE" && w.size() == 5 && (a = ToInt(w[1])) && ToOutcome(w[4])) {
@@ -144,6 +159,7 @@ std::optional<Tournament> FromLines(const std::vector<std::string>& lines) {
   if (t.phases < 0 || t.phases > battles || t.phase < 1 || t.phase > t.phases + 1) return std::nullopt;
   for (const Battle& b : t.battles)
     if (b.phase < 1 || b.phase > t.phases) return std::nullopt;
+  if (t.progress.from_bytes < 0 || t.progress.from_open < 0 || t.progress.list_bytes < -1) return std::nullopt;
   return t;
 }
 

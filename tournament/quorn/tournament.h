@@ -28,6 +28,16 @@ using Pairing = std::pair<int, int>;
 // rounds for an even n, n rounds (one army resting in each) for an odd n.
 std::vector<std::vector<Pairing>> RoundRobin(int armies);
 
+// How warlist.dat measures the tournament for the runner, whose progress bar
+// compares the length of the list with the length it found at its start:
+// the list falls from `from_bytes`, when `from_open` battles were still to
+// fight, to 28 bytes when none is left.
+struct ProgressMeasure {
+  int from_bytes = 0;
+  int from_open = 0;
+  int list_bytes = -1;  // the length the list was last given; -1: never
+};
+
 struct Tournament {
   int battles_per_pairing = 2;
   int display_mode = 2;
@@ -35,8 +45,11 @@ struct Tournament {
   std::vector<Battle> battles;  // in playing order, phase by phase
   int phase = 1;                // the phase being played; beyond the last when complete
   int phases = 0;
+  ProgressMeasure progress;
 
   bool Complete() const { return phase > phases; }
+  // Battles without a result, in every phase.
+  int OpenBattles() const;
   // Battle numbers (1-based) of the current phase that still need a result.
   std::vector<int> PendingBattles() const;
   // "SOUTH NORTH" of each pairing with a battle still to play, or of every
