@@ -25,7 +25,6 @@ std::string Trimmed(std::string text) {
   return text;
 }
 
-std::string NumberText(float value) { return Trimmed(FormatNumber(value)); }
 
 // Without sprite files each kind gets a colour of its own.
 int StandInColour(int kind) { return kind % 15 + 1; }
@@ -98,7 +97,7 @@ void ArmyEditor::Draw(Machine& m, const Sprites* sprites) const {
   DrawTextAt(m, kFieldX, 300, 15, 0,
              "PIECES " + std::to_string(stats.pieces) + "   TOTAL VALUE " + std::to_string(stats.total_value), 0);
   DrawTextAt(m, kFieldX, 318, 15, 0,
-             "RECORD   WON " + NumberText(army_.wins) + "   LOST " + NumberText(army_.losses), 0);
+             "RECORD   WON " + CompactNumber(army_.wins) + "   LOST " + CompactNumber(army_.losses), 0);
   const std::string warning = KeyPieceWarning(army_);
   if (warning.empty()) {
     DrawTextAt(m, kFieldX, 336, 10, 0, "ONE KEY PIECE", 0);

@@ -78,6 +78,12 @@ std::string FormatNumber(float value) {
   return std::string(out, n);
 }
 
+std::string CompactNumber(float value) {
+  std::string text = FormatNumber(value);
+  if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
 std::string FormatLong(int32_t value) {
   const int64_t wide = value;
   return std::string(wide < 0 ? "-" : " ").append(std::to_string(wide < 0 ? -wide : wide));

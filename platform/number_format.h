@@ -13,6 +13,10 @@ namespace talvanor {
 // FormatNumber(0.5f) == " .5", FormatNumber(-12) == "-12", FormatNumber(1e7f) == " 1E+07".
 std::string FormatNumber(float value);
 
+// The same without the blank of a positive number's sign position, for a
+// number within a line of words: CompactNumber(0.5f) == ".5", CompactNumber(-12) == "-12".
+std::string CompactNumber(float value);
+
 // A 32-bit integer: the sign position followed by its digits.
 std::string FormatLong(int32_t value);
 

@@ -6,16 +6,6 @@
 #include "platform/number_format.h"
 
 namespace talvanor {
-namespace {
-
-// A number as the program prints it, without its blanks.
-std::string Compact(float value) {
-  std::string text = FormatNumber(value);
-  std::erase(text, ' ');
-  return text;
-}
-
-}  // namespace
 
 BattleTrace::BattleTrace(const std::string& path) {
   if (!path.empty()) out_ = std::make_unique<std::ofstream>(path, std::ios::app);
@@ -42,8 +32,8 @@ void BattleTrace::End(std::string_view reason, const BattleState& battle) {
 void BattleTrace::WriteState(const BattleState& battle) {
   char hash[17];
   std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FieldHash(battle)));
-  *out_ << Compact(battle.click_counter) << " north " << Compact(battle.north_score) << " south "
-        << Compact(battle.south_score) << " field " << hash << '\n';
+  *out_ << CompactNumber(battle.click_counter) << " north " << CompactNumber(battle.north_score) << " south "
+        << CompactNumber(battle.south_score) << " field " << hash << '\n';
 }
 
 }  // namespace talvanor

@@ -39,7 +39,11 @@ TEST(FormatNumber, WritesSignPositionAndSevenSignificantDigits) {
       {1e20f, " 1E+20"},
       {1.5e-30f, " 1.5E-30"},
   };
-  for (const auto& c : cases) EXPECT_EQ(FormatNumber(c.value), c.text) << "value " << c.value;
+  for (const auto& c : cases) {
+    EXPECT_EQ(FormatNumber(c.value), c.text) << "value " << c.value;
+    // Within a line of words (the trace) the same digits, without the sign blank.
+    EXPECT_EQ(CompactNumber(c.value), c.text + (c.text[0] == ' ' ? 1 : 0)) << "value " << c.value;
+  }
 }
 
 TEST(FormatNumber, LongsHaveASignPosition) {
