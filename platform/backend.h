@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend_picture.h"
 #include "platform/keyboard.h"
 
 namespace talvanor {
@@ -30,6 +31,7 @@ struct BackendOptions {
   bool want_audio = true;    // TALVANOR_AUDIO != none and not TALVANOR_FAST
   int volume = 50;           // TALVANOR_VOLUME, 0-100
   int scale = 2;             // initial window scale
+  Scaling scaling = Scaling::Auto;  // TALVANOR_SCALE
 };
 
 // No window, no sound.

@@ -61,6 +61,13 @@ MachineOptions MachineOptions::FromEnvironment() {
                                   "\"");
     options.volume = static_cast<int>(value);
   }
+  if (const std::string scale = Env("TALVANOR_SCALE"); scale == "integer") {
+    options.scaling = Scaling::Integer;
+  } else if (scale == "fit") {
+    options.scaling = Scaling::Fit;
+  } else if (!scale.empty()) {
+    throw std::invalid_argument("TALVANOR_SCALE must be integer or fit, not \"" + scale + "\"");
+  }
   return options;
 }
 
@@ -93,6 +100,7 @@ std::unique_ptr<Machine> Machine::FromEnvironment() {
     BackendOptions backend_options;
     backend_options.want_audio = options.audio && !options.fast;
     backend_options.volume = options.volume;
+    backend_options.scaling = options.scaling;
     machine->backend_ = MakeSdlBackend(backend_options, machine->speaker, *machine->clock_);
   }
   return machine;

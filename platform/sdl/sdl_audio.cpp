@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "platform/clock.h"
@@ -24,8 +25,9 @@ class SdlSpeakerSound final : public SpeakerSound {
   SdlSpeakerSound(const Speaker& speaker, const Clock& clock, int volume)
       : speaker_(speaker), clock_(clock), amplitude_(volume / 100.0 * 0.3 * 32767.0) {}
 
-  bool Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  // Opens the audio device; on failure, why it did not open.
+  std::string Open() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SdlFailure("SDL_InitSubSystem");
     SDL_AudioSpec want{};
     want.freq = kRate;
     want.format = AUDIO_S16SYS;
@@ -36,11 +38,12 @@ class SdlSpeakerSound final : public SpeakerSound {
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device_ == 0) {
+      const std::string failure = SdlFailure("SDL_OpenAudioDevice");
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return false;
+      return failure;
     }
     SDL_PauseAudioDevice(device_, 0);
-    return true;
+    return "";
   }
 
   ~SdlSpeakerSound() override {
@@ -97,8 +100,9 @@ class Silence final : public SpeakerSound {};
 
 std::unique_ptr<SpeakerSound> OpenSpeakerSound(const Speaker& speaker, const Clock& clock, int volume) {
   auto sound = std::make_unique<SdlSpeakerSound>(speaker, clock, volume);
-  if (sound->Open()) return sound;
-  std::fputs("talvanor: no audio device, playing silently\n", stderr);
+  const std::string failure = sound->Open();
+  if (failure.empty()) return sound;
+  std::fprintf(stderr, "talvanor: no audio device (%s), playing silently\n", failure.c_str());
   return std::make_unique<Silence>();
 }
 

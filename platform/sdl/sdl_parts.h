@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -13,6 +14,9 @@ namespace talvanor {
 
 class Speaker;
 class Clock;
+
+// "call: SDL's own account of why it failed", for every message about a failed SDL call.
+std::string SdlFailure(const char* call);
 
 // The DOS key for a key-down event that gives no text input: Enter, Esc,
 // Tab, Backspace, the extended keys, shift keys (a press of no key) and
