@@ -1,7 +1,6 @@
 #include "wartool/evolver.h"
 
 #include <algorithm>
-#include <set>
 #include <utility>
 
 #include "wartool/army_mutation.h"
@@ -88,8 +87,7 @@ class Search {
       const int changes = 1 + random_.Below(3);
       for (int c = 0; c < changes; ++c) Mutate(armies[i], random_);
     }
-    const std::vector<uint16_t> states = DrawStates(settings_.screen_states);
-    const std::vector<double> scores = scoring_.SampleScores(armies, states);
+    const std::vector<double> scores = scoring_.SampleScores(armies, DrawSample(settings_.screen_states));
     status_.tried += settings_.candidates;
     const auto top = std::max_element(scores.begin() + 1, scores.end());
     if (*top > scores[0]) challenger = armies[static_cast<size_t>(top - scores.begin())];
@@ -98,16 +96,14 @@ class Search {
 
   bool LooksBetter(const ArmyFile& challenger, const ArmyFile& best) {
     const std::vector<ArmyFile> armies = {best, challenger};
-    const std::vector<double> scores = scoring_.SampleScores(armies, DrawStates(settings_.verify_states));
+    const std::vector<double> scores = scoring_.SampleScores(armies, DrawSample(settings_.verify_states));
     return scores[1] > scores[0];
   }
 
-  // `count` different start states, drawn at random.
-  std::vector<uint16_t> DrawStates(int count) {
-    count = std::min(count, kStartStates);
-    std::set<uint16_t> drawn;
-    while (static_cast<int>(drawn.size()) < count) drawn.insert(static_cast<uint16_t>(random_.Below(kStartStates)));
-    return {drawn.begin(), drawn.end()};
+  // An even spread of `count` start states at a random shift: each sample
+  // differs from the last, so that no army is chosen for luck on one sample.
+  StateSample DrawSample(int count) {
+    return {std::clamp(count, 1, kStartStates), random_.Below(kStartStates)};
   }
 
   std::optional<double> Exact(const ArmyFile& army) {

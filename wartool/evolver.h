@@ -13,21 +13,32 @@
 
 namespace talvanor::wartool {
 
+inline constexpr int kStartStates = 65536;
+
+// A sample of start states: `count` of them spread evenly and turned by
+// `shift`, that is start state numbers (shift + floor(i x 65536 / count))
+// mod 65536 for i = 0 .. count - 1 (number k stands for the state k x 256).
+struct StateSample {
+  int count = 0;
+  int shift = 0;
+  int StateNumber(int i) const {
+    return static_cast<int>((shift + static_cast<int64_t>(i) * kStartStates / count) % kStartStates);
+  }
+};
+
 // What the search needs from the scoring of an army against a suite: the same
 // normalised 0-100 score as `wartool bench`, over a sample or exactly.
 class SuiteScoring {
  public:
   virtual ~SuiteScoring() = default;
-  // The score of each army over the given start states only (k of the start
-  // state k x 256), against every member on both sides.
-  virtual std::vector<double> SampleScores(std::span<const ArmyFile> armies, std::span<const uint16_t> states) = 0;
+  // The score of each army over the sample only, against every member on
+  // both sides.
+  virtual std::vector<double> SampleScores(std::span<const ArmyFile> armies, const StateSample& sample) = 0;
   // The score over all 65,536 start states; std::nullopt when `stopping`
   // answered true before the end. `progress` hears the share done (0-1).
   virtual std::optional<double> ExactScore(const ArmyFile& army, const std::function<bool()>& stopping,
                                            const std::function<void(double)>& progress) = 0;
 };
-
-inline constexpr int kStartStates = 65536;
 
 struct EvolveSettings {
   uint64_t seed = 1;

@@ -8,19 +8,19 @@ namespace talvanor::wartool {
 namespace {
 
 // A suite stand-in whose battles are easy to reason about: an army wins from
-// start state k when k's threshold (a scrambled number 0-399) lies below its
+// start state k when k's threshold (a scrambled number 0-39) lies below its
 // count of kind-17 pieces, and loses otherwise.
 class KindCountScoring : public SuiteScoring {
  public:
-  std::vector<double> SampleScores(std::span<const ArmyFile> armies, std::span<const uint16_t> states) override {
+  std::vector<double> SampleScores(std::span<const ArmyFile> armies, const StateSample& sample) override {
     std::vector<double> scores;
     for (const ArmyFile& army : armies) {
       int won = 0;
       const int count = Count(army);
-      for (uint16_t k : states) won += Wins(count, k);
-      scores.push_back(100.0 * won / static_cast<double>(states.size()));
+      for (int i = 0; i < sample.count; ++i) won += Wins(count, static_cast<uint16_t>(sample.StateNumber(i)));
+      scores.push_back(100.0 * won / sample.count);
     }
-    sampled_states += static_cast<int64_t>(armies.size() * states.size());
+    sampled_states += static_cast<int64_t>(armies.size()) * sample.count;
     return scores;
   }
   std::optional<double> ExactScore(const ArmyFile& army, const std::function<bool()>& stopping,
@@ -51,7 +51,7 @@ class KindCountScoring : public SuiteScoring {
     for (float code : army.cells) count += code == 17;
     return count;
   }
-  static bool Wins(int count, uint16_t k) { return static_cast<int>((k * 2654435761u >> 7) % 400) < count; }
+  static bool Wins(int count, uint16_t k) { return static_cast<int>((k * 2654435761u >> 7) % 40) < count; }
 };
 
 class Recorder : public EvolveObserver {
