@@ -58,9 +58,12 @@ class Search {
     const auto exact_cost = static_cast<int64_t>(settings_.screening_per_exact * kStartStates);
     while (!Done()) {
       ++status_.generation;
-      screened += Generation(challenger);
+      const double generation_start = seconds_now_();
+      const int64_t cost = Generation(challenger);
+      seconds_per_state_ = (seconds_now_() - generation_start) / static_cast<double>(cost);
+      screened += cost;
       Report();
-      if (screened < exact_cost || challenger.cells == result.best.cells) continue;
+      if (challenger.cells == result.best.cells || (screened < exact_cost && !LastChance())) continue;
       screened = 0;
       if (!LooksBetter(challenger, result.best)) {
         challenger = result.best;
@@ -77,6 +80,17 @@ class Search {
         challenger = result.best;
       }
     }
+  }
+
+  // With a time limit, a challenger is checked while there is just time to
+  // score it exactly (judged by the pace of the latest generation, with a
+  // margin), so that the climb since the last exact score is not lost.
+  bool LastChance() const {
+    if (!settings_.seconds) return false;
+    const double needed = 1.3 * seconds_per_state_ * (kStartStates + 2.0 * settings_.verify_states);
+    const double left = *settings_.seconds - seconds_now_();
+    const double generation = seconds_per_state_ * (settings_.candidates + 1) * settings_.screen_states;
+    return left >= needed && left <= needed + 2 * generation;
   }
 
   // Screens changed copies of `challenger` on a fresh sample and lets the
@@ -143,6 +157,7 @@ class Search {
   EvolveObserver& observer_;
   SearchRandom random_;
   EvolveStatus status_;
+  double seconds_per_state_ = 0;  // the pace of the latest generation, per army-state scored
 };
 
 }  // namespace

@@ -21,6 +21,7 @@ class KindCountScoring : public SuiteScoring {
       scores.push_back(100.0 * won / sample.count);
     }
     sampled_states += static_cast<int64_t>(armies.size()) * sample.count;
+    now += seconds_per_state * static_cast<double>(armies.size()) * sample.count;
     return scores;
   }
   std::optional<double> ExactScore(const ArmyFile& army, const std::function<bool()>& stopping,
@@ -29,6 +30,7 @@ class KindCountScoring : public SuiteScoring {
     const int count = Count(army);
     for (int k = 0; k < kStartStates; ++k) {
       if (k % 16384 == 0) {
+        now += seconds_per_state * 16384;
         if (stopping()) return std::nullopt;
         progress(k / static_cast<double>(kStartStates));
       }
@@ -44,6 +46,9 @@ class KindCountScoring : public SuiteScoring {
 
   int64_t sampled_states = 0;
   int exact_scores = 0;
+  // A clock that runs with the work done, when seconds_per_state is set.
+  double now = 0;
+  double seconds_per_state = 0;
 
  private:
   static int Count(const ArmyFile& army) {
@@ -176,6 +181,25 @@ TEST(EvolverTest, StopsAtTheTimeLimitAndCountsTheTimeLeft) {
   EXPECT_GE(result.status.seconds, 5);
   EXPECT_GT(result.status.generation, 10);
   EXPECT_NEAR(*recorder.last.seconds_left, 0, 0.05);
+}
+
+// With a time limit and screening that alone would never call for an exact
+// score, the challenger is still scored exactly while there is time.
+TEST(EvolverTest, ScoresTheChallengerExactlyBeforeTheTimeRunsOut) {
+  KindCountScoring scoring;
+  scoring.seconds_per_state = 1e-4;  // an exact score takes 6.6 s, a generation 0.045 s
+  EvolveSettings settings = Small(4, 0);
+  settings.generations.reset();
+  settings.seconds = 30;
+  settings.screening_per_exact = 1000;
+  Evolver evolver(scoring, settings, [&scoring] { return scoring.now; });
+  Recorder recorder;
+  const EvolveResult result = evolver.Run(Start(), [] { return false; }, recorder);
+  ASSERT_EQ(result.climb.size(), 2u);
+  EXPECT_GT(result.climb[1].score, result.climb[0].score);
+  EXPECT_LT(result.climb[1].seconds, 30);
+  EXPECT_GT(result.climb[1].seconds, 25);
+  EXPECT_EQ(result.status.exact, 1);
 }
 
 }  // namespace
