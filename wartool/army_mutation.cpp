@@ -24,7 +24,11 @@ Cell CellAt(int index) { return {index / kArmyColumns + 1, index % kArmyColumns 
 
 std::string Where(Cell c) { return "row " + std::to_string(c.row) + " column " + std::to_string(c.column); }
 
-std::string KindName(int kind) { return kind == kKeyKind ? "the key piece" : "kind " + std::to_string(kind); }
+// "TITAN (17)"; the key piece is called so.
+std::string KindName(int kind) {
+  if (kind == kKeyKind) return "the key piece";
+  return std::string(kPieceKindTable[kind - 1].name) + " (" + std::to_string(kind) + ")";
+}
 
 // A code in its shortest exact decimal form ("19", "2.5", "nan").
 std::string CodeText(float code) {

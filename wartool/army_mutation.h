@@ -31,7 +31,7 @@ std::string EvolvableProblem(const ArmyFile& army);
 enum class MutationKind { kMove, kSwap, kChangeKind, kAdd, kRemove, kMirrorBlock };
 
 // Changes `army` by one random mutation of a random kind (one that can apply
-// to this army and changes it) and names it, e.g. "moved kind 17 from row 3
+// to this army and changes it) and names it, e.g. "moved TITAN (17) from row 3
 // column 5 to row 4 column 7". The army must be evolvable; it stays so.
 std::string Mutate(ArmyFile& army, SearchRandom& random);
 

@@ -168,12 +168,12 @@ TEST(ArmyMutationTest, ChangesFromStartToBest) {
   to.cell(5, 5) = 17;
   const std::vector<std::string> expected = {
       "key piece moved from row 1 column 20 to row 3 column 21",
-      "kind 4: 1 -> 0 (-1)",
-      "kind 17: 0 -> 2 (+2)",
+      "SWEEPER (4): 1 -> 0 (-1)",
+      "TITAN (17): 0 -> 2 (+2)",
       "row 1 column 20: the key piece -> empty",
-      "row 2 column 2: kind 4 -> kind 17",
+      "row 2 column 2: SWEEPER (4) -> TITAN (17)",
       "row 3 column 21: empty -> the key piece",
-      "row 5 column 5: empty -> kind 17",
+      "row 5 column 5: empty -> TITAN (17)",
   };
   EXPECT_EQ(DescribeChanges(from, to), expected);
   EXPECT_EQ(DescribeChanges(from, from), std::vector<std::string>{"no change"});
