@@ -23,7 +23,7 @@ std::string_view EndingName(Ending ending) {
   return "draw";
 }
 
-Battle::Battle(uint32_t start_state) { state_.random_state = start_state & kRandomMask; }
+Battle::Battle(uint32_t start_state) : draws_(start_state) { state_.random_state = draws_.state(); }
 
 Battle::Battle(const ArmyFile& south, const ArmyFile& north, uint32_t start_state) : Battle(start_state) {
   PlaceArmies(state_, south, north);

@@ -9,6 +9,7 @@
 
 #include "battle/rules/army_file.h"
 #include "battle/rules/battle_state.h"
+#include "battle/rules/cell_draws.h"
 #include "battle/rules/observer.h"
 
 namespace talvanor {
@@ -71,9 +72,15 @@ class Battle {
   template <class Observer>
   friend class Engine;
 
+  // The clock's draws as the last click left them, unless the state was set
+  // since: finding the distance to the zero draw anew costs a few hundred steps.
+  CellDraws DrawsFrom(uint32_t state) const { return draws_.state() == state ? draws_ : CellDraws(state); }
+  void KeepDraws(const CellDraws& draws) { draws_ = draws; }
+
   BattleState state_;
   std::optional<Ending> ending_;
   bool stopped_ = false;
+  CellDraws draws_;
 };
 
 // A headless battle from start state `start_state` (the 24-bit generator

@@ -20,37 +20,52 @@ Progress Engine<Observer>::RunClick() {
   return End(Ending::kDraw);
 }
 
-// Every visited cell costs its two random draws; only an occupied one needs
-// its digit and goes to dispatch. The scan's own row and column are kept here:
+// Every visited cell costs its two random draws, but only an occupied one
+// needs its digit and goes to dispatch: the draws of the empty cells before
+// it are taken as one run. The scan's own row and column are kept here;
 // nothing a turn does moves them, and the generator is used by nothing else,
-// so its state stays in a register between dispatches.
+// so its state stays local between dispatches. A turn may fill or empty a
+// cell the scan has still to visit, so the search for the next occupied cell
+// reads the field afresh after every dispatch.
 template <class Observer>
 template <bool kForward>
 Progress Engine<Observer>::Scan() {
-  uint32_t s = b_.random_state;
-  uint32_t at_last_dispatch = ~0u;  // no state of the 24-bit generator
+  CellDraws draws = battle_.DrawsFrom(b_.random_state);
+  bool last_cell_dispatched = false;
   for (int r = 0; r < kFieldSize; ++r) {
     const int y = kForward ? r + 1 : kFieldSize - r;
     o_.RowBegins(y);
     const float* row = &b_.cells[static_cast<size_t>((y - 1) * kFieldSize)];
-    for (int i = 0; i < kFieldSize; ++i) {
-      const int x = kForward ? i + 1 : kFieldSize - i;
-      s = CellRandomState(s);
-      if (row[x - 1] == 0) continue;
-      at_last_dispatch = s;
-      b_.random_digit = static_cast<float>(RandomDigit(s));
+    // k counts the cells of the row drawn so far, in the order of the scan.
+    auto cell_at = [row](int k) { return row[kForward ? k : kFieldSize - 1 - k]; };
+    int k = 0;
+    for (;;) {
+      int next = k;
+      while (next < kFieldSize && cell_at(next) == 0) ++next;
+      if (next == kFieldSize) {
+        draws.Skip(kFieldSize - k);
+        last_cell_dispatched = k == kFieldSize;
+        break;
+      }
+      draws.Skip(next - k + 1);
+      k = next + 1;
+      const int x = kForward ? next + 1 : kFieldSize - next;
+      const int digit = RandomDigit(draws.state());
+      b_.random_digit = static_cast<float>(digit);
       b_.current = {static_cast<float>(x), static_cast<float>(y)};
-      const Progress turn = DispatchCell();
+      const Progress turn = Dispatch(x, y, digit);
       if (turn != Progress::kGoesOn) {
-        b_.random_state = s;
+        battle_.KeepDraws(draws);
+        b_.random_state = draws.state();
         return turn;
       }
     }
     o_.RowEnds(y);
   }
-  b_.random_state = s;
+  battle_.KeepDraws(draws);
+  b_.random_state = draws.state();
   // The digit stays for the battle program's tone, also when the last cell was empty.
-  if (at_last_dispatch != s) b_.random_digit = static_cast<float>(RandomDigit(s));
+  if (!last_cell_dispatched) b_.random_digit = static_cast<float>(RandomDigit(draws.state()));
   b_.current = kForward ? FieldCell{kFieldSize, kFieldSize} : FieldCell{1, 1};
   return Progress::kGoesOn;
 }
@@ -59,15 +74,15 @@ Progress Engine<Observer>::Scan() {
 // a turn leaves its start cell as it was or empty, so an unchanged cell matches
 // no later code and the first match is the only turn: one test does the same.
 template <class Observer>
-Progress Engine<Observer>::DispatchCell() {
-  const int x = CurrentX();
-  const int y = CurrentY();
-  const float code = b_.cell(x, y);
+Progress Engine<Observer>::Dispatch(int x, int y, int digit) {
+  const float value = b_.cell(x, y);
   o_.CellVisited(x, y);
-  const PieceKind* kind = KindEntry(code);
-  if (kind == nullptr || !TakesTurns(kind->code)) return Progress::kGoesOn;
-  b_.piece_kind = code;
-  return TakeTurn();
+  const int code = PieceCode(value);
+  if (code == 0) return Progress::kGoesOn;
+  const Actor a = Actor::At(x, y, code);
+  if (!TakesTurns(a.kind->code)) return Progress::kGoesOn;
+  b_.piece_kind = value;
+  return Turn(a, digit);
 }
 
 }  // namespace talvanor

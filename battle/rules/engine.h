@@ -3,24 +3,60 @@
 // compiler sees through every call. A rule returns Progress::kGoesOn, or the
 // ending or stop it met, which every caller passes straight up: a battle's
 // end leaves the state exactly as it stood at that moment.
+//
+// Inside a click the rules pass the acting piece's cell, code and digit
+// along as integers and write the engine variables as they go; the public
+// single rules read them from the engine variables first.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
 #include "battle/rules/battle.h"
+#include "battle/rules/cell_draws.h"
 #include "battle/rules/piece_kinds.h"
 #include "battle/rules/random_digit.h"
 
 namespace talvanor {
 
-// The kind entry of a code that takes turns or is a mine or barrier (a whole
-// 1-18 or 51-68); nullptr for any other value a damaged army file may hold.
-inline const PieceKind* KindEntry(float code) {
-  if (!(code >= 1 && code <= 68)) return nullptr;
-  const int whole = static_cast<int>(code);
-  if (static_cast<float>(whole) != code) return nullptr;
-  const int kind = whole > kSouthCodeOffset ? whole - kSouthCodeOffset : whole;
-  if (kind > kPieceKinds) return nullptr;
-  return &PieceKindOf(kind);
+// Whole piece codes 1-68 as singles all have their low 16 bits clear, so the
+// high 16 bits pick a slot of this table: the code when it is one of the 36
+// piece codes, 0 for every other value.
+inline constexpr uint32_t kFirstCodeSlot = std::bit_cast<uint32_t>(1.0f) >> 16;
+inline constexpr std::array<uint8_t, (std::bit_cast<uint32_t>(68.0f) >> 16) - kFirstCodeSlot + 1> kPieceCodeSlots = [] {
+  std::array<uint8_t, (std::bit_cast<uint32_t>(68.0f) >> 16) - kFirstCodeSlot + 1> slots{};
+  for (int kind = 1; kind <= kPieceKinds; ++kind) {
+    for (const int code : {kind, kind + kSouthCodeOffset}) {
+      slots[(std::bit_cast<uint32_t>(static_cast<float>(code)) >> 16) - kFirstCodeSlot] = static_cast<uint8_t>(code);
+    }
+  }
+  return slots;
+}();
+
+// The piece code (1-18 or 51-68) a cell holds, or 0 for an empty cell and for
+// any other value a damaged army file may hold (fractions, NaN, 19-50, ...).
+inline int PieceCode(float value) {
+  const auto bits = std::bit_cast<uint32_t>(value);
+  const uint32_t slot = (bits >> 16) - kFirstCodeSlot;
+  if ((bits & 0xFFFF) != 0 || slot >= kPieceCodeSlots.size()) return 0;
+  return kPieceCodeSlots[slot];
 }
+
+// The acting piece of a turn.
+struct Actor {
+  int x;                  // the start cell
+  int y;
+  int code;               // 1-18 or 51-68
+  bool north;
+  const PieceKind* kind;
+
+  static Actor At(int x, int y, int code) {
+    const bool north = code < kSouthCodeOffset;
+    return {x, y, code, north, &PieceKindOf(north ? code : code - kSouthCodeOffset)};
+  }
+};
 
 template <class Observer>
 class Engine {
@@ -28,7 +64,8 @@ class Engine {
   Engine(Battle& battle, Observer& observer) : battle_(battle), b_(battle.state_), o_(observer) {}
 
   Progress RunClick();
-  Progress DispatchCell();
+  // The single rules on the engine variables as they stand.
+  Progress DispatchCell() { return Dispatch(CurrentX(), CurrentY(), DigitVariable()); }
   Progress TakeTurn();
   Progress ResolveStep();
   Progress FireShell();
@@ -37,8 +74,13 @@ class Engine {
  private:
   template <bool kForward>
   Progress Scan();
-  bool StepIsStopped(const PieceKind* kind, float& start);
-  void Home(int x, int y);
+  Progress Dispatch(int x, int y, int digit);
+  Progress Turn(const Actor& a, int digit);
+  int Home(const Actor& a);
+  Progress Step(const Actor& a, int dx, int dy);
+  bool StepIsStopped(const Actor& a, float& start);
+  Progress Fire(const Actor& a);
+  Progress Blast(const Actor& a);
 
   Progress End(Ending ending) {
     battle_.ending_ = ending;
@@ -48,9 +90,22 @@ class Engine {
     battle_.stopped_ = true;
     return Progress::kStopped;
   }
-  float& OwnScore() { return IsNorth(b_.piece_kind) ? b_.north_score : b_.south_score; }
+  float& OwnScore(const Actor& a) { return a.north ? b_.north_score : b_.south_score; }
   int CurrentX() const { return static_cast<int>(b_.current.x); }
   int CurrentY() const { return static_cast<int>(b_.current.y); }
+  // The random digit variable as a digit 0-9.
+  int DigitVariable() const {
+    const float digit = b_.random_digit;
+    return digit >= 9 ? 9 : digit >= 0 ? static_cast<int>(digit) : 0;
+  }
+  // The acting piece the engine variables name; false when the piece kind is
+  // no piece code.
+  bool ActorFromVariables(Actor& a) const {
+    const int code = PieceCode(b_.piece_kind);
+    if (code == 0) return false;
+    a = Actor::At(CurrentX(), CurrentY(), code);
+    return true;
+  }
 
   Battle& battle_;
   BattleState& b_;

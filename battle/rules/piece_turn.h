@@ -5,101 +5,89 @@
 
 namespace talvanor {
 
-// Where the digit sends a piece from (x, y); false when it asks for no step
-// or the step would leave the field.
-inline bool StepDestination(const BattleState& b, int x, int y, int& dx, int& dy) {
-  const float digit = b.random_digit;
-  const bool south = IsSouth(b.piece_kind);
-  const bool north = IsNorth(b.piece_kind);
-  dx = x;
-  dy = y;
-  if (digit == 1 && x > 1) {
-    dx = x - 1;
-  } else if (digit == 2 && x < kFieldSize) {
-    dx = x + 1;
-  } else if (south && digit >= 5 && y > 1) {
-    dy = y - 1;
-  } else if (north && digit >= 5 && y < kFieldSize) {
-    dy = y + 1;
-  } else if (south && digit == 3 && y < kFieldSize) {
-    dy = y + 1;
-  } else if (north && digit == 3 && y > 1) {
-    dy = y - 1;
-  } else {
-    return false;
-  }
-  return true;
-}
+// The step a digit asks for: 1 west, 2 east, 3 back towards the own home
+// row, 5-9 forward; 0 and 4 (fire) ask for none. Index [north][digit].
+struct StepOffset {
+  int dx;
+  int dy;
+};
+inline constexpr StepOffset kDigitSteps[2][10] = {
+    {{0, 0}, {-1, 0}, {1, 0}, {0, 1}, {0, 0}, {0, -1}, {0, -1}, {0, -1}, {0, -1}, {0, -1}},  // south
+    {{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 0}, {0, 1}, {0, 1}, {0, 1}, {0, 1}, {0, 1}},      // north
+};
 
-// Counter values 1, 3 and 4 make a key piece fire; 2 makes every piece home.
-inline void ApplyTurnCounter(BattleState& b) {
-  b.turn_counter += 1;
-  const float t = b.turn_counter;
-  if (t != 5 && (b.piece_kind == kNorthKey || b.piece_kind == kSouthKey)) b.random_digit = 4;
-  if (t == 2) b.random_digit = 0;
-  if (t == 5) b.turn_counter = 0;
-}
+inline bool OnField(int x, int y) { return x >= 1 && x <= kFieldSize && y >= 1 && y <= kFieldSize; }
 
-// Turns the digit into a step towards the enemy key piece along one axis.
+// Turns the digit into a step towards the enemy key piece along one axis;
+// the digit stays when the piece is level with the target on that axis.
 template <class Observer>
-void Engine<Observer>::Home(int x, int y) {
+int Engine<Observer>::Home(const Actor& a) {
   b_.axis_toggle = b_.axis_toggle == 1 ? 2 : 1;
-  const bool north = IsNorth(b_.piece_kind);
-  const FieldCell target = north ? b_.south_key : b_.north_key;
-  const auto fx = static_cast<float>(x);
-  const auto fy = static_cast<float>(y);
-  if (b_.axis_toggle == 1 && target.x > fx) {
-    b_.random_digit = 2;
-  } else if (b_.axis_toggle == 1 && target.x < fx) {
-    b_.random_digit = 1;
-  } else if (b_.axis_toggle == 2 && target.y > fy) {
-    b_.random_digit = north ? 5 : 3;
-  } else if (b_.axis_toggle == 2 && target.y < fy) {
-    b_.random_digit = north ? 3 : 5;
+  const FieldCell target = a.north ? b_.south_key : b_.north_key;
+  const auto x = static_cast<float>(a.x);
+  const auto y = static_cast<float>(a.y);
+  if (b_.axis_toggle == 1) {
+    if (target.x > x) return 2;
+    if (target.x < x) return 1;
+  } else if (b_.axis_toggle == 2) {
+    if (target.y > y) return a.north ? 5 : 3;
+    if (target.y < y) return a.north ? 3 : 5;
   }
+  return -1;
 }
 
 template <class Observer>
 Progress Engine<Observer>::TakeTurn() {
-  const int x = CurrentX();
-  const int y = CurrentY();
-  const PieceKind* kind = KindEntry(b_.piece_kind);
+  Actor a{};
+  if (!ActorFromVariables(a)) return Progress::kGoesOn;
+  return Turn(a, DigitVariable());
+}
+
+template <class Observer>
+Progress Engine<Observer>::Turn(const Actor& a, int digit) {
   b_.step_result = 1;
-  ApplyTurnCounter(b_);
-  if ((b_.random_digit == 0 || (kind != nullptr && kind->homing)) && b_.random_digit < 5) Home(x, y);
+  // The turn counter, shared by both armies: values 1, 3 and 4 make a key
+  // piece fire, 2 makes every piece home, 5 starts the cycle again.
+  b_.turn_counter += 1;
+  const float t = b_.turn_counter;
+  if (t != 5 && a.kind->code == kKeyPieceKind) digit = 4;
+  if (t == 2) digit = 0;
+  if (t == 5) b_.turn_counter = 0;
+  if ((digit == 0 || a.kind->homing) && digit < 5) {
+    const int homing = Home(a);
+    if (homing >= 0) digit = homing;
+  }
+  b_.random_digit = static_cast<float>(digit);
 
   bool after_action = true;  // false: the goal-row and self-destruction tests are skipped
-  int dx = 0;
-  int dy = 0;
-  if (StepDestination(b_, x, y, dx, dy)) {
-    b_.destination_content = b_.cell(dx, dy);
-    b_.destination = {static_cast<float>(dx), static_cast<float>(dy)};
-    if (const Progress step = ResolveStep(); step != Progress::kGoesOn) return step;
+  const StepOffset step = kDigitSteps[a.north][digit];
+  const int dx = a.x + step.dx;
+  const int dy = a.y + step.dy;
+  if ((step.dx != 0 || step.dy != 0) && OnField(dx, dy)) {
+    if (const Progress moved = Step(a, dx, dy); moved != Progress::kGoesOn) return moved;
     if (b_.step_result == 2) {
       after_action = false;
     } else if (b_.step_result == 3) {
-      o_.MoverDestroyed(x, y);
+      o_.MoverDestroyed(a.x, a.y);
       after_action = false;
     } else {
       b_.cell(dx, dy) = b_.piece_kind;
     }
-  } else if (b_.random_digit == 4) {
-    if (const Progress shot = FireShell(); shot != Progress::kGoesOn) return shot;
+  } else if (digit == 4) {
+    if (const Progress shot = Fire(a); shot != Progress::kGoesOn) return shot;
   }
 
   if (after_action) {
     // A key piece wins on a turn that began on its goal row.
-    if (b_.piece_kind == kNorthKey && y == kFieldSize) return End(Ending::kNorth);
-    if (b_.piece_kind == kSouthKey && y == 1) return End(Ending::kSouth);
-    const int goal_row = IsNorth(b_.piece_kind) ? kFieldSize : 1;
-    if (kind != nullptr && kind->self_destroying && b_.axis_toggle == 2 && y == goal_row && x >= 2 &&
-        x <= kFieldSize - 1) {
-      if (const Progress blast = SelfDestruct(); blast != Progress::kGoesOn) return blast;
+    const int goal_row = a.north ? kFieldSize : 1;
+    if (a.kind->code == kKeyPieceKind && a.y == goal_row) return End(a.north ? Ending::kNorth : Ending::kSouth);
+    if (a.kind->self_destroying && b_.axis_toggle == 2 && a.y == goal_row && a.x >= 2 && a.x <= kFieldSize - 1) {
+      if (const Progress blast = Blast(a); blast != Progress::kGoesOn) return blast;
     }
   }
-  const FieldCell start{static_cast<float>(x), static_cast<float>(y)};
-  if (b_.piece_kind == kNorthKey) b_.north_key = start;
-  if (b_.piece_kind == kSouthKey) b_.south_key = start;
+  if (a.kind->code == kKeyPieceKind) {
+    (a.north ? b_.north_key : b_.south_key) = {static_cast<float>(a.x), static_cast<float>(a.y)};
+  }
   return Progress::kGoesOn;
 }
 

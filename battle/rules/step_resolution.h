@@ -25,46 +25,36 @@ inline bool MeetObstacle(BattleState& b, float obstacle, bool clearer, bool dest
   return true;
 }
 
-// Rules 1-9; true when the step is decided without a move.
+// Rules 1-9 for an occupied destination; true when the step is decided
+// without a move. (Onto an empty cell every step moves.)
 template <class Observer>
-bool Engine<Observer>::StepIsStopped(const PieceKind* kind, float& start) {
+bool Engine<Observer>::StepIsStopped(const Actor& a, float& start) {
   BattleState& b = b_;
-  const float k = b.piece_kind;
   const float c = b.destination_content;
-  if ((k > 50 && c > 50) || (k < 50 && c < 50 && c != 0)) {
+  if ((!a.north && c > 50) || (a.north && c < 50 && c != 0)) {
     b.step_result = kStepRefused;
     return true;
   }
-  const bool south_mover = k > 50;
-  const bool north_mover = k < 50;
-  const bool clears_mines = kind != nullptr && kind->clears_mines;
-  const bool clears_barriers = kind != nullptr && kind->clears_barriers;
-  if (MeetObstacle(b, kNorthMine, south_mover && clears_mines, true, start)) return true;
-  if (MeetObstacle(b, kSouthMine, north_mover && clears_mines, true, start)) return true;
-  if (MeetObstacle(b, kNorthBarrier, south_mover && clears_barriers, false, start)) return true;
-  if (MeetObstacle(b, kSouthBarrier, north_mover && clears_barriers, false, start)) return true;
+  const PieceKind& kind = *a.kind;
+  if (MeetObstacle(b, kNorthMine, !a.north && kind.clears_mines, true, start)) return true;
+  if (MeetObstacle(b, kSouthMine, a.north && kind.clears_mines, true, start)) return true;
+  if (MeetObstacle(b, kNorthBarrier, !a.north && kind.clears_barriers, false, start)) return true;
+  if (MeetObstacle(b, kSouthBarrier, a.north && kind.clears_barriers, false, start)) return true;
   if (b.step_result == kObstacleCleared) return false;
   // Kind 18 cannot take the enemy key piece: it dies and the enemy scores.
-  if (k == 18 && c == kSouthKey) {
+  if (kind.code == 18 && c == (a.north ? kSouthKey : kNorthKey)) {
     start = 0;
-    b.south_score += 100;
-    b.step_result = kMoverDestroyed;
-    return true;
-  }
-  if (k == 68 && c == kNorthKey) {
-    start = 0;
-    b.north_score += 100;
+    (a.north ? b.south_score : b.north_score) += 100;
     b.step_result = kMoverDestroyed;
     return true;
   }
   // A weaker mover dies and its own army scores; the key piece is outside
   // the rule both ways.
-  const float a = KindOf(k);
-  const float d = KindOf(c);
-  if (a < d && d != 9 && a != 9) {
+  const auto strength = static_cast<float>(kind.strength);
+  const float defender = KindOf(c);
+  if (strength < defender && defender != 9 && strength != 9) {
     start = 0;
-    if (k > 50) b.south_score += 1;
-    if (k < 50) b.north_score += 1;
+    OwnScore(a) += 1;
     b.step_result = kMoverDestroyed;
     return true;
   }
@@ -73,15 +63,25 @@ bool Engine<Observer>::StepIsStopped(const PieceKind* kind, float& start) {
 
 template <class Observer>
 Progress Engine<Observer>::ResolveStep() {
-  if (!o_.StepBegins()) return Stop();
-  const int mx = CurrentX();
-  const int my = CurrentY();
-  float& start = b_.cell(mx, my);
-  if (StepIsStopped(KindEntry(b_.piece_kind), start)) return Progress::kGoesOn;
+  Actor a{};
+  if (!ActorFromVariables(a)) return Progress::kGoesOn;
+  return Step(a, static_cast<int>(b_.destination.x), static_cast<int>(b_.destination.y));
+}
 
-  o_.PieceMoved(mx, my, static_cast<int>(b_.destination.x), static_cast<int>(b_.destination.y), b_.piece_kind);
+// The attempted step of `a` into (dx, dy), after the key poll. On a move the
+// start cell is cleared and the mover drawn; the caller writes the
+// destination cell.
+template <class Observer>
+Progress Engine<Observer>::Step(const Actor& a, int dx, int dy) {
+  const float c = b_.cell(dx, dy);
+  b_.destination_content = c;
+  b_.destination = {static_cast<float>(dx), static_cast<float>(dy)};
+  if (!o_.StepBegins()) return Stop();
+  float& start = b_.cell(a.x, a.y);
+  if (c != 0 && StepIsStopped(a, start)) return Progress::kGoesOn;
+
+  o_.PieceMoved(a.x, a.y, dx, dy, b_.piece_kind);
   start = 0;
-  const float c = b_.destination_content;
   if (c >= 1 && c <= 18) {
     if (c == kNorthKey) return End(Ending::kSouth);
     b_.south_score += c;

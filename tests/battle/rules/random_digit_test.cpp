@@ -1,4 +1,5 @@
 #include "battle/rules/random_digit.h"
+#include "battle/rules/cell_draws.h"
 
 #include <gtest/gtest.h>
 
@@ -41,6 +42,34 @@ TEST(CellRandomState, MatchesTheGeneratorsTwoDraws) {
   }
   EXPECT_EQ(CellRandomState(before_zero), 0u) << "r1 = 0 is drawn again, not advanced";
   EXPECT_EQ(NextRandomState(Rng::kStartState), 11837123u);
+}
+
+}  // namespace
+}  // namespace talvanor
+
+namespace talvanor {
+namespace {
+
+// Runs of cells drawn at once give the states cell by cell gives, also when
+// a run passes the state whose next number is 0.
+TEST(CellDraws, RunsMatchCellByCell) {
+  const uint32_t before_zero = GeneratorSteps(kRandomMask)(0);
+  ASSERT_EQ(NextRandomState(before_zero), 0u);
+  EXPECT_EQ(StepsToZeroDraw(before_zero), 0u);
+  EXPECT_EQ(StepsToZeroDraw(0), kRandomMask);
+  std::vector<uint32_t> starts = {0, 1, Rng::kStartState, 0xABCDEF, kRandomMask};
+  for (uint32_t back = 0; back < 100; ++back) starts.push_back(GeneratorSteps(kRandomMask - back)(0));
+  for (uint32_t start : starts) {
+    CellDraws draws(start);
+    uint32_t expected = start;
+    // Runs of every length, through the zero draw for the starts just before it.
+    for (int n : {0, 1, 2, 3, 40, 5, 17, 1, 39, 8, 0, 13, 2, 40, 40}) {
+      draws.Skip(n);
+      for (int i = 0; i < n; ++i) expected = CellRandomState(expected);
+      ASSERT_EQ(draws.state(), expected) << "start " << start << ", run of " << n;
+    }
+    EXPECT_EQ(CellDraws(draws.state()).state(), expected);
+  }
 }
 
 }  // namespace

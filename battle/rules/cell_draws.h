@@ -1,0 +1,93 @@
+// The clock's draws over runs of cells at once. The numbers drawn for an
+// empty cell are never looked at, so the two draws of each of n cells in a
+// row are one affine step of the state, s -> M_n s + I_n mod 2^24, as long
+// as no first draw in the run is exactly 0 (that draw is repeated, not
+// advanced). The generator passes the one state whose next number is 0 once
+// every 2^24 steps; the run knows how far away it is and takes the cells one
+// by one only when it lies inside the run.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "battle/rules/random_digit.h"
+
+namespace talvanor {
+
+struct AffineStep {
+  uint32_t multiplier = 1;
+  uint32_t increment = 0;
+
+  constexpr uint32_t operator()(uint32_t s) const { return (s * multiplier + increment) & kRandomMask; }
+  // This step after `first`.
+  constexpr AffineStep After(AffineStep first) const {
+    return {(multiplier * first.multiplier) & kRandomMask, (multiplier * first.increment + increment) & kRandomMask};
+  }
+};
+
+inline constexpr AffineStep kGeneratorStep{kRandomMultiplier, kRandomIncrement};
+
+// The generator's step taken n times, by squaring.
+constexpr AffineStep GeneratorSteps(uint32_t n) {
+  AffineStep result;
+  AffineStep square = kGeneratorStep;
+  for (; n != 0; n >>= 1) {
+    if (n & 1) result = square.After(result);
+    square = square.After(square);
+  }
+  return result;
+}
+
+// How many steps from state 0 reach s: the generator runs through all 2^24
+// states, and modulo 2^k it runs through all 2^k, so the count is found one
+// bit at a time.
+constexpr uint32_t StepsFromZero(uint32_t s) {
+  uint32_t steps = 0;
+  for (int bit = 0; bit < 24; ++bit) {
+    const uint32_t low_bits = (2u << bit) - 1;
+    if ((GeneratorSteps(steps)(0) ^ s) & low_bits) steps |= 1u << bit;
+  }
+  return steps;
+}
+
+// Single steps from s until the generator stands at the state whose next
+// number is 0 (the one 2^24 - 1 steps on from 0).
+constexpr uint32_t StepsToZeroDraw(uint32_t s) { return (kRandomMask - StepsFromZero(s)) & kRandomMask; }
+
+class CellDraws {
+ public:
+  static constexpr int kMaxRun = 40;
+
+  // State 0: the state before a 0 is the generator's last, 2^24 - 1 steps on.
+  constexpr CellDraws() : state_(0), to_zero_draw_(kRandomMask) {}
+  explicit constexpr CellDraws(uint32_t state) : state_(state & kRandomMask), to_zero_draw_(StepsToZeroDraw(state_)) {}
+
+  constexpr uint32_t state() const { return state_; }
+
+  // The draws of the next n cells (0 <= n <= 40).
+  constexpr void Skip(int n) {
+    const auto steps = static_cast<uint32_t>(2 * n);
+    if ((to_zero_draw_ & 1) == 0 && to_zero_draw_ < steps) [[unlikely]] {
+      for (int i = 0; i < n; ++i) state_ = CellRandomState(state_);
+      to_zero_draw_ = StepsToZeroDraw(state_);
+      return;
+    }
+    state_ = kRuns[static_cast<std::size_t>(n)](state_);
+    to_zero_draw_ = (to_zero_draw_ - steps) & kRandomMask;
+  }
+
+ private:
+  // kRuns[n]: the two draws of n cells.
+  static constexpr std::array<AffineStep, kMaxRun + 1> kRuns = [] {
+    std::array<AffineStep, kMaxRun + 1> runs{};
+    const AffineStep cell = kGeneratorStep.After(kGeneratorStep);
+    for (std::size_t n = 1; n < runs.size(); ++n) runs[n] = cell.After(runs[n - 1]);
+    return runs;
+  }();
+
+  uint32_t state_;
+  uint32_t to_zero_draw_;  // single steps until the state before a 0
+};
+
+}  // namespace talvanor
