@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "battle/rules/battle.h"
 #include "battle/rules/cell_draws.h"
@@ -74,10 +75,10 @@ class Engine {
  private:
   template <bool kForward>
   Progress Scan();
-  Progress Dispatch(int x, int y, int digit);
-  Progress Turn(const Actor& a, int digit);
-  int Home(const Actor& a);
-  Progress Step(const Actor& a, int dx, int dy);
+  // The path of every turn is compiled into the scan's loop.
+  [[gnu::always_inline]] Progress Dispatch(int x, int y, int digit);
+  [[gnu::always_inline]] Progress Turn(const Actor& a, int digit);
+  [[gnu::always_inline]] Progress Step(const Actor& a, int dx, int dy);
   bool StepIsStopped(const Actor& a, float& start);
   Progress Fire(const Actor& a);
   Progress Blast(const Actor& a);
@@ -106,6 +107,9 @@ class Engine {
     a = Actor::At(CurrentX(), CurrentY(), code);
     return true;
   }
+
+  // Whether anyone sees the scan's visits of the cells (NullObserver does not).
+  static constexpr bool kVisitsSeen = !std::is_same_v<Observer, NullObserver>;
 
   Battle& battle_;
   BattleState& b_;

@@ -18,22 +18,23 @@ inline constexpr StepOffset kDigitSteps[2][10] = {
 
 inline bool OnField(int x, int y) { return x >= 1 && x <= kFieldSize && y >= 1 && y <= kFieldSize; }
 
-// Turns the digit into a step towards the enemy key piece along one axis;
-// the digit stays when the piece is level with the target on that axis.
-template <class Observer>
-int Engine<Observer>::Home(const Actor& a) {
-  b_.axis_toggle = b_.axis_toggle == 1 ? 2 : 1;
-  const FieldCell target = a.north ? b_.south_key : b_.north_key;
-  const auto x = static_cast<float>(a.x);
-  const auto y = static_cast<float>(a.y);
-  if (b_.axis_toggle == 1) {
-    if (target.x > x) return 2;
-    if (target.x < x) return 1;
-  } else if (b_.axis_toggle == 2) {
-    if (target.y > y) return a.north ? 5 : 3;
-    if (target.y < y) return a.north ? 3 : 5;
-  }
-  return -1;
+// Homing: the axis toggle flips (1 becomes 2, anything else 1) and the digit
+// turns into a step towards the enemy key piece along that axis, or stays
+// when the piece is level with the target on it. Worked out without
+// branches, as the caller's choice of whether to home at all is: which way a
+// piece goes is as random as its digit.
+struct Homing {
+  float axis_toggle;
+  int digit;
+};
+inline Homing HomeTowards(const BattleState& b, bool north, int x, int y, int digit) {
+  const bool across = b.axis_toggle != 1;  // the new toggle is 1
+  const FieldCell target = north ? b.south_key : b.north_key;
+  const float here = across ? static_cast<float>(x) : static_cast<float>(y);
+  const float there = across ? target.x : target.y;
+  const int higher = across ? 2 : (north ? 5 : 3);  // east, or towards row 40
+  const int lower = across ? 1 : (north ? 3 : 5);   // west, or towards row 1
+  return {across ? 1.0f : 2.0f, there > here ? higher : there < here ? lower : digit};
 }
 
 template <class Observer>
@@ -44,19 +45,18 @@ Progress Engine<Observer>::TakeTurn() {
 }
 
 template <class Observer>
-Progress Engine<Observer>::Turn(const Actor& a, int digit) {
+inline Progress Engine<Observer>::Turn(const Actor& a, int digit) {
   b_.step_result = 1;
   // The turn counter, shared by both armies: values 1, 3 and 4 make a key
   // piece fire, 2 makes every piece home, 5 starts the cycle again.
-  b_.turn_counter += 1;
-  const float t = b_.turn_counter;
-  if (t != 5 && a.kind->code == kKeyPieceKind) digit = 4;
-  if (t == 2) digit = 0;
-  if (t == 5) b_.turn_counter = 0;
-  if ((digit == 0 || a.kind->homing) && digit < 5) {
-    const int homing = Home(a);
-    if (homing >= 0) digit = homing;
-  }
+  const float t = b_.turn_counter + 1;
+  b_.turn_counter = t == 5 ? 0.0f : t;
+  digit = ((t != 5) & (a.kind->code == kKeyPieceKind)) ? 4 : digit;
+  digit = t == 2 ? 0 : digit;
+  const bool homes = ((digit == 0) | a.kind->homing) & (digit < 5);
+  const Homing homing = HomeTowards(b_, a.north, a.x, a.y, digit);
+  b_.axis_toggle = homes ? homing.axis_toggle : b_.axis_toggle;
+  digit = homes ? homing.digit : digit;
   b_.random_digit = static_cast<float>(digit);
 
   bool after_action = true;  // false: the goal-row and self-destruction tests are skipped
@@ -81,7 +81,7 @@ Progress Engine<Observer>::Turn(const Actor& a, int digit) {
     // A key piece wins on a turn that began on its goal row.
     const int goal_row = a.north ? kFieldSize : 1;
     if (a.kind->code == kKeyPieceKind && a.y == goal_row) return End(a.north ? Ending::kNorth : Ending::kSouth);
-    if (a.kind->self_destroying && b_.axis_toggle == 2 && a.y == goal_row && a.x >= 2 && a.x <= kFieldSize - 1) {
+    if (a.y == goal_row && a.kind->self_destroying && b_.axis_toggle == 2 && a.x >= 2 && a.x <= kFieldSize - 1) {
       if (const Progress blast = Blast(a); blast != Progress::kGoesOn) return blast;
     }
   }

@@ -31,7 +31,8 @@ constexpr uint32_t CellRandomState(uint32_t s) {
 // 0.1. From there the value has 7 places after the point, and its rounded
 // tenths digit is floor((s x 10^7 + 2^23) / 2^24 / 10^6); no state ties at a
 // digit boundary, and since 10s is whole the constant 2^23 / 10^6 = 8.39 may
-// be taken as 8.
-constexpr int RandomDigit(uint32_t s) { return s < 1677722 ? 0 : static_cast<int>((10 * s + 8) >> 24); }
+// be taken as 8. (The multiplication by the test keeps a branch out of the
+// clock's inner loop: the digit is as random as it gets.)
+constexpr int RandomDigit(uint32_t s) { return static_cast<int>(((10 * s + 8) >> 24) * uint32_t{s >= 1677722}); }
 
 }  // namespace talvanor

@@ -72,7 +72,7 @@ Progress Engine<Observer>::ResolveStep() {
 // start cell is cleared and the mover drawn; the caller writes the
 // destination cell.
 template <class Observer>
-Progress Engine<Observer>::Step(const Actor& a, int dx, int dy) {
+inline Progress Engine<Observer>::Step(const Actor& a, int dx, int dy) {
   const float c = b_.cell(dx, dy);
   b_.destination_content = c;
   b_.destination = {static_cast<float>(dx), static_cast<float>(dy)};

@@ -1,6 +1,13 @@
 // Whole battles through the library: headless and observed runs agree, and
 // battles on several threads at once give what they give alone.
+#include <cmath>
+#include <limits>
+#include <random>
 #include <thread>
+
+#include "battle/rules/cell_draws.h"
+#include "battle/rules/piece_kinds.h"
+#include "battle/rules/random_digit.h"
 
 #include "tests/battle/rules/generated_army.h"
 #include "tests/battle/rules/rules_fixture.h"
@@ -79,6 +86,94 @@ TEST(WholeBattleTest, BattlesOnSeveralThreadsAtOnceGiveWhatTheyGiveAlone) {
   for (const auto& outcomes : together) {
     ASSERT_EQ(outcomes.size(), alone.size() * kRounds);
     for (size_t i = 0; i < outcomes.size(); ++i) EXPECT_TRUE(SameOutcome(outcomes[i], alone[i % alone.size()])) << i;
+  }
+}
+
+// A click done the plain way, from the single rules: every cell in the order
+// of the scan, its two draws and its digit, and the dispatch of every
+// occupied cell. The battle's own click passes runs of empty cells, mines and
+// barriers at once; it must come to the same.
+Progress PlainClick(Battle& battle, BattleObserver& observer) {
+  BattleState& b = battle.state();
+  const bool forward = b.scan_toggle == 1;
+  uint32_t s = b.random_state;
+  for (int i = 0; i < kFieldCells; ++i) {
+    const int index = forward ? i : kFieldCells - 1 - i;
+    const int x = index % kFieldSize + 1;
+    const int y = index / kFieldSize + 1;
+    s = CellRandomState(s);
+    b.random_state = s;
+    b.random_digit = static_cast<float>(RandomDigit(s));
+    b.current = {static_cast<float>(x), static_cast<float>(y)};
+    if (b.cell(x, y) == 0) continue;
+    if (const Progress p = battle.DispatchCell(observer); p != Progress::kGoesOn) return p;
+  }
+  b.scan_toggle = forward ? 2 : 1;
+  b.click_counter += 1;
+  return Progress::kGoesOn;
+}
+
+// A crowded field of every code, some that only damaged files hold, mines
+// and barriers in plenty; with key pieces the battle ends soon, without them
+// it runs to the time limit.
+BattleState CrowdedField(std::mt19937& random, bool with_keys) {
+  const float odd[] = {std::numeric_limits<float>::quiet_NaN(), -0.0f, 19, 50, 0.5f, -7, 1e9f, 69};
+  BattleState field;
+  for (float& cell : field.cells) {
+    const int pick = static_cast<int>(random() % 100);
+    if (pick < 45) {
+      cell = 0;
+    } else if (pick < 60) {
+      const float still[] = {kNorthMine, kNorthBarrier, kSouthMine, kSouthBarrier};
+      cell = still[random() % 4];
+    } else if (pick < 62) {
+      cell = odd[random() % 8];
+    } else {
+      int kind = 1 + static_cast<int>(random() % kPieceKinds);
+      if (kind == kKeyPieceKind) kind = 11;
+      cell = static_cast<float>(kind + static_cast<int>(random() % 2) * kSouthCodeOffset);
+    }
+  }
+  if (with_keys) {
+    field.cell(20, 1) = kNorthKey;
+    field.cell(21, kFieldSize) = kSouthKey;
+  }
+  return field;
+}
+
+bool SameState(const BattleState& a, const BattleState& b) {
+  return FieldHash(a) == FieldHash(b) && a.random_state == b.random_state && a.random_digit == b.random_digit &&
+         a.north_score == b.north_score && a.south_score == b.south_score && a.turn_counter == b.turn_counter &&
+         a.axis_toggle == b.axis_toggle && a.click_counter == b.click_counter && a.scan_toggle == b.scan_toggle &&
+         a.north_key.x == b.north_key.x && a.north_key.y == b.north_key.y && a.south_key.x == b.south_key.x &&
+         a.south_key.y == b.south_key.y;
+}
+
+TEST(WholeBattleTest, AClickComesToWhatThePlainScanComesTo) {
+  std::mt19937 random(2024);
+  for (int round = 0; round < 24; ++round) {
+    // Some start states lie just before the draw of 0, which a run must take cell by cell.
+    const uint32_t start = round % 3 == 0 ? GeneratorSteps(kRandomMask - 2 * (random() % 2000))(0)
+                                          : static_cast<uint32_t>(random()) & kRandomMask;
+    const BattleState field = CrowdedField(random, round % 2 == 0);
+    Battle headless(start);
+    Battle observed(start);
+    Battle plain(start);
+    for (Battle* battle : {&headless, &observed, &plain}) battle->state().cells = field.cells;
+    RecordingObserver seen_observed;
+    RecordingObserver seen_plain;
+    for (int click = 0; click < 149; ++click) {
+      const Progress a = headless.RunClick();
+      const Progress b = observed.RunClick(seen_observed);
+      const Progress c = PlainClick(plain, seen_plain);
+      ASSERT_EQ(a, c) << "round " << round << " click " << click;
+      ASSERT_EQ(b, c) << "round " << round << " click " << click;
+      ASSERT_TRUE(SameState(headless.state(), plain.state())) << "round " << round << " click " << click;
+      ASSERT_TRUE(SameState(observed.state(), plain.state())) << "round " << round << " click " << click;
+      ASSERT_EQ(headless.ending(), plain.ending());
+      if (c != Progress::kGoesOn) break;
+    }
+    EXPECT_EQ(seen_observed.events, seen_plain.events) << "round " << round;
   }
 }
 
