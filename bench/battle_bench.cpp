@@ -6,7 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -69,16 +69,23 @@ uint32_t FloorClick(uint32_t& s) {
   return sum;
 }
 
-// The floor measured on the spot, for the ratio printed beside a whole battle.
+// The floor measured on the spot in processor time, as Google Benchmark
+// measures the battles, for the ratio printed beside a whole battle: the
+// best of a few rounds, so that other work on the machine counts least.
 double FloorNsPerCell() {
-  constexpr int kClicks = 4000;
+  constexpr int kClicks = 2000;
+  double best = 0;
   uint32_t s = 0x50000;
-  uint32_t sum = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (int click = 0; click < kClicks; ++click) sum += FloorClick(s);
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  benchmark::DoNotOptimize(sum);
-  return std::chrono::duration<double, std::nano>(elapsed).count() / (double{kClicks} * kFieldCells);
+  for (int round = 0; round < 5; ++round) {
+    uint32_t sum = 0;
+    const std::clock_t start = std::clock();
+    for (int click = 0; click < kClicks; ++click) sum += FloorClick(s);
+    const std::clock_t end = std::clock();
+    benchmark::DoNotOptimize(sum);
+    const double ns = 1e9 * static_cast<double>(end - start) / CLOCKS_PER_SEC / (double{kClicks} * kFieldCells);
+    if (round == 0 || ns < best) best = ns;
+  }
+  return best;
 }
 
 void ReportPerCell(benchmark::State& state, int64_t battles, double clicks) {

@@ -69,15 +69,10 @@ std::string LibraryTrace(const ArmyFile& south, const ArmyFile& north, double se
   Battle battle(south, north, generator.state());
   auto line = [&battle](std::string_view head) {
     const BattleState& b = battle.state();
-    auto compact = [](float value) {
-      std::string text = FormatNumber(value);
-      std::erase(text, ' ');
-      return text;
-    };
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(FieldHash(b)));
-    return std::string(head) + compact(b.click_counter) + " north " + compact(b.north_score) + " south " +
-           compact(b.south_score) + " field " + hash + "\n";
+    return std::string(head) + CompactNumber(b.click_counter) + " north " + CompactNumber(b.north_score) +
+           " south " + CompactNumber(b.south_score) + " field " + hash + "\n";
   };
   std::string trace;
   for (;;) {
