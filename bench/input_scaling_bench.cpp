@@ -44,7 +44,7 @@ void BM_QuornContinue(benchmark::State& state) {
   TempFolder folder;
   std::vector<std::string> names;
   for (int i = 0; i < armies; ++i) {
-    names.push_back("A" + std::to_string(10000 + i) + ".WAR");
+    names.push_back(std::to_string(10000 + i).append(".WAR"));
     std::ofstream(folder.path() / names.back()) << "army";
   }
   quorn::Tournament t = quorn::NewTournament(names, 2, 2);
