@@ -8,6 +8,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/types.h"
+
 namespace talvanor {
 namespace {
 
@@ -26,30 +28,11 @@ LoadedArmy LoadArmyFile(const DosFiles& files, std::string_view name) {
 }
 
 std::optional<std::string> SaveArmyFile(const DosFiles& files, std::string_view name, const ArmyFile& army) {
-  const std::filesystem::path target = files.Resolve(name);
-  // A name the directory listing of armies never shows.
-  const std::filesystem::path temporary = target.parent_path() / (target.filename().string() + ".new");
   const std::vector<uint8_t> bytes = army.ToBytes();
-  errno = 0;
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return SystemReason(errno);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (out) out.close();
-    if (!out) {
-      const std::string reason = SystemReason(errno);
-      std::error_code ignored;
-      std::filesystem::remove(temporary, ignored);
-      return reason;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, target, error);
-  if (error) {
-    std::error_code ignored;
-    std::filesystem::remove(temporary, ignored);
-    return error.message();
+  try {
+    ReplaceFile(files.Resolve(name), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const DosError& error) {
+    return error.what();
   }
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // the programs give it and never hands anything to a shell.
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <sstream>
 
 #include "platform/ascii.h"
@@ -26,6 +27,7 @@ constexpr std::string_view kBadCommand = "Bad command or file name";
 constexpr std::string_view kTooManyBatchFiles = "Insufficient memory: too many batch files for one command";
 constexpr std::string_view kNestedTooDeeply = "Insufficient memory: programs and batch files nested too deeply";
 constexpr std::string_view kCannotRedirect = "File creation error";
+constexpr int kErrorColour = 12;  // light red
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -97,19 +99,8 @@ class Output {
   // Writes the file of a redirected command.
   void Finish() {
     if (file_.empty()) return;
-    const fs::path path = machine_.files.Resolve(file_);
-    const fs::path part = path.string() + ".part";
-    std::error_code error;
-    {
-      std::ofstream out(part, std::ios::binary | std::ios::trunc);
-      out << text_;
-      if (!out.flush()) error = std::make_error_code(std::errc::io_error);
-    }
-    if (!error) fs::rename(part, path, error);  // readers see the old file or the whole new one
-    if (error) {
-      fs::remove(part, error);
-      throw DosError("Path/File access error");
-    }
+    // Readers see the old file or the whole new one.
+    ReplaceFile(machine_.files.Resolve(file_), text_);
   }
   void Line(std::string_view line) {
     if (!file_.empty()) {
@@ -129,6 +120,19 @@ class Output {
 };
 
 void Say(Machine& machine, std::string_view text) { Output(machine, "", false).Line(text); }
+
+// A program's error is shown even while the caller hides the output of its
+// commands in colour 0, and goes to standard error as well.
+void SayError(Machine& machine, std::string_view program, const DosError& error) {
+  Screen& screen = machine.screen;
+  const int colour = screen.text_colour();
+  if (colour == 0) screen.SetTextColour(kErrorColour);
+  Say(machine, error.what());
+  screen.SetTextColour(colour);
+  std::cerr << "talvanor: " << AsciiLower(program) << ": " << error.what();
+  if (!error.file().empty()) std::cerr << ": " << error.file();
+  std::cerr << '\n';
+}
 
 std::string ExpandForScreen(std::string_view line) {
   std::string out;
@@ -205,18 +209,20 @@ class NestingLevel {
   bool entered_;
 };
 
-void RunLine(Machine& machine, std::string_view line, LineState& state);
+int RunLine(Machine& machine, std::string_view line, LineState& state);
 
-void RunBatch(Machine& machine, std::string_view name, LineState& state) {
+// A program of the batch file that ends with an error (a status other than
+// 0) stops the batch file, and its status is the batch file's.
+int RunBatch(Machine& machine, std::string_view name, LineState& state) {
   if (state.batch_runs >= kMaxBatchRuns) {
     if (!state.batch_limit_said) Say(machine, kTooManyBatchFiles);
     state.batch_limit_said = true;
-    return;
+    return 0;
   }
   const NestingLevel level(machine);
   if (!level.entered()) {
     Say(machine, kNestedTooDeeply);
-    return;
+    return 0;
   }
   ++state.batch_runs;
   std::ifstream in(machine.files.Resolve(name), std::ios::binary);
@@ -227,21 +233,23 @@ void RunBatch(Machine& machine, std::string_view name, LineState& state) {
     const std::string lower = AsciiLower(line.substr(0, 5));
     const bool remark = lower.starts_with("rem") && (line.size() == 3 || line[3] == ' ' || line[3] == '\t');
     if (line.empty() || lower == "@echo" || remark) continue;
-    RunLine(machine, line, state);
+    if (const int status = RunLine(machine, line, state); status != 0) return status;
   }
+  return 0;
 }
 
-void RunLine(Machine& machine, std::string_view line, LineState& state) {
+// Gives the exit status of the program the line ran, 0 for anything else.
+int RunLine(Machine& machine, std::string_view line, LineState& state) {
   line = Trim(line);
   if (!line.empty() && line.front() == '@') line = Trim(line.substr(1));
-  if (line.empty()) return;
+  if (line.empty()) return 0;
 
   // "| more" pages the output; "> FILE" sends it to a file.
   bool page = false;
   if (const size_t bar = line.find('|'); bar != std::string_view::npos) {
     if (AsciiLower(Trim(line.substr(bar + 1))) != "more") {
       Say(machine, kBadCommand);
-      return;
+      return 0;
     }
     page = true;
     line = Trim(line.substr(0, bar));
@@ -252,7 +260,7 @@ void RunLine(Machine& machine, std::string_view line, LineState& state) {
     line = Trim(line.substr(0, arrow));
     if (redirect.empty() || redirect.find_first_of(" \t/") != std::string_view::npos) {
       Say(machine, kBadCommand);
-      return;
+      return 0;
     }
   }
 
@@ -261,10 +269,10 @@ void RunLine(Machine& machine, std::string_view line, LineState& state) {
   const std::string_view args = blank == std::string_view::npos ? "" : Trim(line.substr(blank));
   const std::string command = AsciiLower(word);
 
-  if (command == "rem") return;
+  if (command == "rem") return 0;
   if (command == "cls") {
     machine.screen.ClearScreen();
-    return;
+    return 0;
   }
   if (command == "dir" || command == "type" || command == "echo") {
     Output output(machine, redirect, page);
@@ -281,47 +289,41 @@ void RunLine(Machine& machine, std::string_view line, LineState& state) {
       // is reported, and the next line runs, as after a bad command.
       Say(machine, std::string(kCannotRedirect) + ": " + std::string(redirect));
     }
-    return;
+    return 0;
   }
 
   const bool batch_named = EndsWith(word, ".bat");
-  if (batch_named && machine.files.Exists(word)) {
-    RunBatch(machine, word, state);
-    return;
-  }
+  if (batch_named && machine.files.Exists(word)) return RunBatch(machine, word, state);
   if (!batch_named && machine.programs.Find(word)) {
     const NestingLevel level(machine);
     if (!level.entered()) {
       Say(machine, kNestedTooDeeply);
-      return;
+      return 0;
     }
     ParentState parent(machine);
     try {
       // A child that replaces itself goes on as the replacement, as on DOS.
-      RunProgramChain(machine, std::string(word), MakeCommandTail(args));
+      return RunProgramChain(machine, std::string(word), MakeCommandTail(args));
     } catch (const DosError& error) {
-      Say(machine, error.what());
+      SayError(machine, word, error);
+      return 1;
     }
-    return;
   }
   if (!batch_named && machine.files.Exists(std::string(word) + ".bat")) {
-    RunBatch(machine, std::string(word) + ".bat", state);
-    return;
+    return RunBatch(machine, std::string(word) + ".bat", state);
   }
   if (machine.options().external_programs) {
-    if (const auto program = FindExecutable(machine, word)) {
-      SpawnAndWait(machine, *program, SplitWords(args));
-      return;
-    }
+    if (const auto program = FindExecutable(machine, word)) return SpawnAndWait(machine, *program, SplitWords(args));
   }
   Say(machine, kBadCommand);
+  return 0;
 }
 
 }  // namespace
 
-void RunCommandLine(Machine& machine, std::string_view line) {
+int RunCommandLine(Machine& machine, std::string_view line) {
   LineState state;
-  RunLine(machine, line, state);
+  return RunLine(machine, line, state);
 }
 
 }  // namespace talvanor

@@ -1,6 +1,7 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,12 +28,11 @@ struct DosFiles::Open {
   fs::path path;        // the real file
   // Reading: the file is read a piece at a time as the readers get to it, up
   // to an end-of-file mark, so a huge file costs only what is used of it.
-  std::string data;      // Reading: the bytes read and not yet passed over
+  std::string data;      // Reading: the bytes read and not yet passed over; Writing: the new contents
   size_t position = 0;   // Reading: the next byte to read, in `data`
   bool at_file_end = false;  // Reading: nothing more will come from the file
-  std::FILE* out = nullptr;  // Writing: the temporary file
-  fs::path temp_path;        // Writing: renamed over `path` on Close
   int fd = -1;               // Reading and Bytes
+  bool writable = true;      // Bytes: false through a symbolic link
 
   // Reading: whether byte `pos` of `data` is there, reading more of the file as needed.
   bool Has(size_t pos) {
@@ -89,12 +89,17 @@ constexpr char kEndOfFileMark = 0x1A;       // Ctrl-Z ends a DOS text file
   throw DosError(message, std::string(file));
 }
 
+constexpr std::string_view kTemporaryPrefix = ".talvanor-";
+constexpr size_t kTemporaryNameLength = kTemporaryPrefix.size() + 6;  // mkstemp's XXXXXX
+constexpr int kReplaceAttempts = 4;
+
 // The DOS message for an operating-system failure.
 [[noreturn]] void FailWithErrno(int error) {
   switch (error) {
     case ENOENT: Fail("Path not found");
-    case ENOSPC: case EFBIG: Fail("Disk full");
+    case ENOSPC: case EFBIG: case EDQUOT: Fail("Disk full");
     case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: Fail("Permission denied");
+    case ELOOP: Fail("Path/File access error");  // a symbolic link where a file is written
     default: Fail("Device I/O error");
   }
 }
@@ -104,26 +109,125 @@ bool IsRegularFile(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
+void LockFd(int fd, int operation) {
+  while (::flock(fd, operation) != 0) {
+    if (errno != EINTR) FailWithErrno(errno);
+  }
+}
+
+void WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) FailWithErrno(written < 0 ? errno : ENOSPC);
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+// A temporary file being written: closed, and removed unless it was renamed.
+class TemporaryFile {
+ public:
+  explicit TemporaryFile(const fs::path& directory) : name_((directory / ".talvanor-XXXXXX").string()) {
+    fd_ = ::mkostemp(name_.data(), O_CLOEXEC);
+    if (fd_ < 0) FailWithErrno(errno);
+  }
+  ~TemporaryFile() {
+    if (!renamed_) ::unlink(name_.c_str());
+    ::close(fd_);
+  }
+  TemporaryFile(const TemporaryFile&) = delete;
+  TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+  int fd() const { return fd_; }
+  // False when a program starting between the creation and the lock took the
+  // file for one a killed program left, and removed it.
+  bool StillThere() const {
+    struct stat st;
+    return ::fstat(fd_, &st) == 0 && st.st_nlink > 0;
+  }
+  // Gives the errno of a failed rename, 0 on success.
+  int RenameTo(const fs::path& target) {
+    if (::rename(name_.c_str(), target.c_str()) != 0) return errno;
+    renamed_ = true;
+    return 0;
+  }
+
+ private:
+  std::string name_;
+  int fd_ = -1;
+  bool renamed_ = false;
+};
+
 }  // namespace
+
+void ReplaceFile(const fs::path& path, std::string_view bytes) {
+  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  struct stat old_file;
+  const bool exists = ::lstat(path.c_str(), &old_file) == 0;
+  // A directory or a device is never replaced; a link is, by a plain file.
+  if (exists && !S_ISREG(old_file.st_mode) && !S_ISLNK(old_file.st_mode)) Fail("Path/File access error");
+  const bool had_file = exists && S_ISREG(old_file.st_mode);
+  for (int attempt = 1;; ++attempt) {
+    TemporaryFile temp(directory);
+    // Locked from (almost) its creation to its rename: a program starting
+    // meanwhile leaves it alone.
+    LockFd(temp.fd(), LOCK_EX);
+    if (!temp.StillThere() && attempt < kReplaceAttempts) continue;
+    ::fchmod(temp.fd(), had_file ? (old_file.st_mode & 07777) : 0644);
+    WriteAll(temp.fd(), bytes);
+    // Flushed to the disk before the rename, so the new name never points at
+    // data that is not there yet.
+    if (::fsync(temp.fd()) != 0) FailWithErrno(errno);
+    const int error = temp.RenameTo(path);
+    if (error == ENOENT && !temp.StillThere() && attempt < kReplaceAttempts) continue;
+    if (error != 0) FailWithErrno(error);
+    return;
+  }
+}
+
+void RemoveAbandonedTemporaryFiles(const fs::path& directory) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(directory, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != kTemporaryNameLength || !name.starts_with(kTemporaryPrefix)) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held, named;
+    // Only a file no living program holds, and still the one of that name.
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::lstat(entry.path().c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+      ::unlink(entry.path().c_str());
+    }
+    ::close(fd);
+  }
+}
+
+FileLock::~FileLock() { ::close(fd_); }
 
 DosFiles::DosFiles(fs::path directory) : directory_(std::move(directory)) {}
 
 DosFiles::~DosFiles() {
   // A file being rewritten and never closed is abandoned: the old file stays.
   for (auto& [handle, open] : open_) {
-    if (open->out) {
-      std::fclose(open->out);
-      std::error_code ec;
-      fs::remove(open->temp_path, ec);
-    }
     if (open->fd >= 0) ::close(open->fd);
     delete open;
   }
 }
 
+void DosFiles::KeepAlias(std::string_view alias, std::string real_name) {
+  // Kept names come from files: they never lead out of the directory.
+  if (!AcceptableName(TrimName(alias)) || !AcceptableName(real_name) || real_name.front() == '.') return;
+  kept_aliases_[AsciiUpper(TrimName(alias))] = std::move(real_name);
+}
+
+void DosFiles::ForgetKeptAliases() { kept_aliases_.clear(); }
+
 fs::path DosFiles::Resolve(std::string_view dos_name) const {
   const std::string name(TrimName(dos_name));
   if (!AcceptableName(name)) Fail("File not found", name);
+  if (const auto kept = kept_aliases_.find(AsciiUpper(name)); kept != kept_aliases_.end()) {
+    return directory_ / kept->second;
+  }
   const std::vector<std::string> names = FileNames(directory_);
   if (std::find(names.begin(), names.end(), name) != names.end()) return directory_ / name;
   for (const auto& real : names) {
@@ -170,8 +274,11 @@ std::unique_ptr<DosFiles::Open> DosFiles::Open::Prepare(const DosFiles& files, K
   auto open = std::make_unique<Open>();
   open->kind = kind;
   open->path = files.Resolve(name);
+  // A link may be read, and a rewrite replaces it; anything else but a plain
+  // file (a directory, a device) is never written.
   std::error_code ec;
-  if (kind != Kind::Reading && fs::exists(open->path, ec) && !IsRegularFile(open->path)) {
+  const fs::file_status status = fs::symlink_status(open->path, ec);
+  if (kind != Kind::Reading && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status)) {
     Fail("Path/File access error");
   }
   return open;
@@ -206,31 +313,46 @@ void DosFiles::Open::ReadMore() {
 }
 
 void DosFiles::OpenForWriting(std::string_view name, int handle) {
+  // The new contents are kept until Close and then replace the file whole,
+  // so a reader never sees a half-written file.
   auto open = Open::Prepare(*this, Open::Kind::Writing, name, handle);
-  // The new contents go to a temporary file beside the target and replace it
-  // whole on Close, so a reader never sees a half-written file.
-  std::string temp = (directory_ / ".talvanor-XXXXXX").string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) FailWithErrno(errno);
-  struct stat old_file;
-  ::fchmod(fd, ::stat(open->path.c_str(), &old_file) == 0 ? (old_file.st_mode & 07777) : 0644);
-  open->temp_path = temp;
-  open->out = ::fdopen(fd, "wb");
-  if (!open->out) {
-    const int error = errno;
-    ::close(fd);
-    std::error_code ec;
-    fs::remove(open->temp_path, ec);
-    FailWithErrno(error);
-  }
   open_[handle] = open.release();
 }
 
 void DosFiles::OpenForBytes(std::string_view name, int handle) {
   auto open = Open::Prepare(*this, Open::Kind::Bytes, name, handle);
-  open->fd = ::open(open->path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  open->fd = ::open(open->path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (open->fd < 0 && errno == ELOOP) {
+    // A symbolic link: the file it leads to may be read, never written, and
+    // a link that leads nowhere creates nothing.
+    open->fd = ::open(open->path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (open->fd < 0 && errno == ENOENT) Fail("File not found", TrimName(name));
+    open->writable = false;
+  }
   if (open->fd < 0) FailWithErrno(errno);
   open_[handle] = open.release();
+}
+
+bool DosFiles::Writable(int handle) { return Get(handle).For(Open::Kind::Bytes).writable; }
+
+void DosFiles::LockExclusive(int handle) { LockFd(Get(handle).For(Open::Kind::Bytes).fd, LOCK_EX); }
+
+std::unique_ptr<FileLock> DosFiles::TryLock(std::string_view name) {
+  const fs::path path = Resolve(name);
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+    // A lock file that is there can be held for reading too.
+    const int error = errno;
+    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) errno = error;
+  }
+  if (fd < 0) FailWithErrno(errno);
+  auto lock = std::make_unique<FileLock>(fd);
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return nullptr;
+    if (errno != EINTR) FailWithErrno(errno);
+  }
+  return lock;
 }
 
 void DosFiles::Close(int handle) {
@@ -239,18 +361,7 @@ void DosFiles::Close(int handle) {
   std::unique_ptr<Open> open(it->second);
   open_.erase(it);
   if (open->fd >= 0) ::close(open->fd);
-  if (!open->out) return;
-  // Flushed to the disk before the rename, so the new name never points at
-  // data that is not there yet.
-  int error = 0;
-  if (std::fflush(open->out) != 0 || ::fsync(::fileno(open->out)) != 0) error = errno;
-  if (std::fclose(open->out) != 0 && error == 0) error = errno;
-  if (error == 0 && std::rename(open->temp_path.c_str(), open->path.c_str()) != 0) error = errno;
-  if (error != 0) {
-    std::error_code ec;
-    fs::remove(open->temp_path, ec);
-    FailWithErrno(error);
-  }
+  if (open->kind == Open::Kind::Writing) ReplaceFile(open->path, open->data);
 }
 
 void DosFiles::CloseAll() {
@@ -331,8 +442,7 @@ void DosFiles::WriteNumber(int handle, float value) { WriteText(handle, FormatNu
 
 void DosFiles::WriteText(int handle, std::string_view text) {
   Open& open = Get(handle).For(Open::Kind::Writing);
-  const std::string line = std::string(text) + "\r\n";
-  if (std::fwrite(line.data(), 1, line.size(), open.out) != line.size()) FailWithErrno(errno);
+  open.data.append(text).append("\r\n");
 }
 
 int64_t DosFiles::FileLength(int handle) {
@@ -344,10 +454,8 @@ int64_t DosFiles::FileLength(int handle) {
       if (::fstat(open.fd, &st) != 0) FailWithErrno(errno);
       return st.st_size;
     }
-    case Open::Kind::Writing: {
-      const long size = std::ftell(open.out);
-      return size < 0 ? 0 : size;
-    }
+    case Open::Kind::Writing:
+      return static_cast<int64_t>(open.data.size());
     case Open::Kind::Bytes: {
       struct stat st;
       if (::fstat(open.fd, &st) != 0) FailWithErrno(errno);
@@ -389,6 +497,7 @@ float DosFiles::ReadFloatAt(int handle, int64_t offset) {
 void DosFiles::WriteFloatAt(int handle, int64_t offset, float value) {
   Open& open = Get(handle).For(Open::Kind::Bytes);
   CheckOffset(offset, 4);
+  if (!open.writable) Fail("Path/File access error");
   const uint32_t bits = std::bit_cast<uint32_t>(value);
   const unsigned char bytes[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
                                   static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};

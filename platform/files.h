@@ -2,17 +2,46 @@
 // to case, numbered handles, text files read item by item and written line by
 // line, raw bytes at fixed offsets. Every failure throws DosError with the
 // system's message.
+//
+// Nothing is ever written through a symbolic link: a file rewritten whole
+// replaces the link itself, and a link opened for bytes reads the file it
+// leads to but refuses to write it.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace talvanor {
+
+// Makes `bytes` the whole contents of `path`: written to a temporary file
+// beside it (".talvanor-XXXXXX"), flushed to the disk and renamed over the
+// old file, so that a reader sees the old file or the whole new one. A
+// symbolic link at `path` is replaced, never followed. Throws DosError.
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+
+// Removes the temporary files that programs killed while writing left in
+// `directory`; those of programs still writing are locked and stay.
+void RemoveAbandonedTemporaryFiles(const std::filesystem::path& directory);
+
+// An exclusive hold on a file, kept until the object goes (or the program
+// dies): see DosFiles::TryLock.
+class FileLock {
+ public:
+  explicit FileLock(int fd) : fd_(fd) {}
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+ private:
+  int fd_;
+};
 
 class DosFiles {
  public:
@@ -35,10 +64,30 @@ class DosFiles {
   // name that is not a valid 8.3 name is listed as its short alias.
   std::vector<std::string> ListDirectory(std::string_view pattern);
 
+  // Makes a short alias name the file `real_name` until ForgetKeptAliases,
+  // whatever file the directory listing gives that alias now (a tournament
+  // keeps fighting its own entrants when new files shift the aliases). The
+  // alias names nothing else while the file is gone.
+  void KeepAlias(std::string_view alias, std::string real_name);
+  void ForgetKeptAliases();
+
+  // An exclusive hold on the file `name` (created when missing) for one
+  // program at a time; nullopt while another program holds it.
+  std::unique_ptr<FileLock> TryLock(std::string_view name);
+
   // --- handles (numbers 1-15)
   void OpenForReading(std::string_view name, int handle);
   void OpenForWriting(std::string_view name, int handle);  // whole-file rewrite: new file renamed over the old on Close
-  void OpenForBytes(std::string_view name, int handle);    // read/write at offsets; creates an empty file
+  // Read/write at offsets; creates an empty file. A symbolic link is opened
+  // for reading only: see Writable.
+  void OpenForBytes(std::string_view name, int handle);
+  // False for a handle opened for bytes through a symbolic link: writes to it
+  // fail with "Path/File access error".
+  bool Writable(int handle);
+  // Waits until no other program holds the handle's file, then holds it
+  // until Close: a read, change and write of a record in between is never
+  // mixed with another program's.
+  void LockExclusive(int handle);
   void Close(int handle);
   void CloseAll();
   void DeleteFile(std::string_view name);
@@ -62,6 +111,7 @@ class DosFiles {
   std::filesystem::path directory_;
   std::map<int, Open*> open_;
   std::map<std::string, std::string> aliases_;  // ALIAS~1.WAR -> real name
+  std::map<std::string, std::string> kept_aliases_;  // as aliases_, but whether the file is there or not
 };
 
 }  // namespace talvanor

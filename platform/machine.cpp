@@ -204,7 +204,7 @@ float Machine::SeedTime() const {
 
 // --- program control
 
-void Machine::RunCommand(std::string_view command_line) { RunCommandLine(*this, command_line); }
+int Machine::RunCommand(std::string_view command_line) { return RunCommandLine(*this, command_line); }
 
 void Machine::RunProgram(std::string_view name) {
   files.CloseAll();

@@ -99,7 +99,8 @@ class Machine {
   // The name of the running program (for the window title).
   const std::string& program_name() const { return program_name_; }
   void set_program_name(std::string name) { program_name_ = std::move(name); }
-  void RunCommand(std::string_view command_line);
+  // Gives the exit status of the program the command ran (RunCommandLine).
+  int RunCommand(std::string_view command_line);
   [[noreturn]] void RunProgram(std::string_view name);
   [[noreturn]] void EndProgram(int status = 0);
   int32_t FarHeapSize(int32_t change);

@@ -1,6 +1,8 @@
 #include "platform/png_writer.h"
 
+#include <fcntl.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <memory>
@@ -12,8 +14,13 @@ namespace talvanor {
 void WritePalettedPng(const std::filesystem::path& path, const uint8_t* pixels, int width,
                       int height, const std::array<uint32_t, 16>& palette) {
   const std::string name = path.string();
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(name.c_str(), "wb"), &std::fclose);
-  if (!file) throw std::runtime_error("cannot write " + name);
+  // Never through a symbolic link, nor creating one's target.
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  std::unique_ptr<FILE, int (*)(FILE*)> file(fd >= 0 ? ::fdopen(fd, "wb") : nullptr, &std::fclose);
+  if (!file) {
+    if (fd >= 0) ::close(fd);
+    throw std::runtime_error("cannot write " + name);
+  }
 
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;

@@ -9,6 +9,8 @@
 namespace talvanor {
 namespace {
 
+constexpr int kErrorColour = 12;  // light red
+
 // "C:\GAME\Vostrel.EXE" -> "VOSTREL": the key programs are registered under.
 std::string ProgramKey(std::string_view name) {
   if (const size_t slash = name.find_last_of("/\\"); slash != std::string_view::npos)
@@ -72,6 +74,8 @@ int RunGame(Machine& machine, std::string name, std::string tail) {
   } catch (const DosError& error) {
     std::cerr << "talvanor: " << error.what() << (error.file().empty() ? "" : ": " + error.file()) << '\n';
     try {
+      // Readable also after a program that hid the output of its commands.
+      if (machine.screen.text_colour() == 0) machine.screen.SetTextColour(kErrorColour);
       machine.screen.PrintText(error.what(), true);
       machine.Service();
     } catch (...) {

@@ -50,7 +50,10 @@ int RunGame(Machine& machine, std::string name, std::string tail);
 
 // The command interpreter: "dir /b PATTERN > FILE", "type FILE | more", a
 // .bat file line by line, or a program with its arguments. Never a shell.
-// Reports what it cannot carry out in DOS words on the text screen.
-void RunCommandLine(Machine& machine, std::string_view line);
+// Reports what it cannot carry out in DOS words on the text screen. Gives
+// the exit status of the program the line ran (1 for one that ended with an
+// error message), 0 when it ran none; a program of a batch file that ends
+// with a status other than 0 stops the batch file.
+int RunCommandLine(Machine& machine, std::string_view line);
 
 }  // namespace talvanor

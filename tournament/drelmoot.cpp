@@ -1,7 +1,9 @@
 #include "tournament/drelmoot.h"
 
+#include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/machine.h"
 #include "tournament/progress_bar.h"
@@ -11,6 +13,9 @@ namespace talvanor {
 namespace {
 
 constexpr int kFile = 1;
+constexpr int kStopColour = 12;  // light red
+// Held by the runner at work in a folder (a hidden file).
+constexpr const char* kRunnerLock = ".drelmoot.lock";
 
 // The finish mark kept in final.dat: 0 while a tournament is unfinished, 1
 // once it is complete.
@@ -34,9 +39,26 @@ void QuitOnQ(Machine& machine, Key key) {
   if (key.Capital() == 'Q') machine.RunProgram("vostrel.exe");
 }
 
-void RunHidden(Machine& machine, std::string_view command) {
+// Gives the command's exit status.
+int RunHidden(Machine& machine, std::string_view command) {
   machine.screen.SetTextColour(0);
-  machine.RunCommand(command);
+  return machine.RunCommand(command);
+}
+
+// Says why the runner stops, waits for a key and ends with status 1.
+[[noreturn]] void StopRunner(Machine& machine, const std::vector<std::string>& lines) {
+  Screen& screen = machine.screen;
+  screen.SetTextColour(kStopColour);
+  screen.PrintText("", true);
+  for (const std::string& line : lines) {
+    screen.PrintText("  " + line, true);
+    std::cerr << "talvanor: drelmoot: " << line << '\n';
+  }
+  screen.PrintText("", true);
+  screen.SetTextColour(9);
+  screen.PrintText("               - Press Any Key -", true);
+  machine.Wait(0);
+  machine.EndProgram(1);
 }
 
 void ShowExplanation(Screen& screen) {
@@ -104,6 +126,14 @@ void ShowPause(Screen& screen) {
 void DrelmootMain(Machine& machine) {
   Screen& screen = machine.screen;
   screen.SetScreen(ScreenMode::Main);
+  // One runner per folder, held until this one ends: two would fight the
+  // same battles and overwrite each other's files.
+  const auto runner = machine.files.TryLock(kRunnerLock);
+  if (!runner) {
+    screen.ClearScreen();
+    StopRunner(machine, {"Another tournament runner is at work in this folder.",
+                         "This one leaves its tournament alone; try again when that one has ended."});
+  }
   ShowExplanation(screen);
   machine.Wait(0);
   QuitOnQ(machine, machine.ReadKey());
@@ -119,7 +149,13 @@ void DrelmootMain(Machine& machine) {
   for (;;) {
     screen.SetScreen(ScreenMode::Main);
     if (ReadFinishMark(machine) == 1) break;
-    RunHidden(machine, "trun.bat");
+    if (RunHidden(machine, "trun.bat") != 0) {
+      // A battle ended with an error or without a result: fighting on would
+      // meet the same fault again. What was recorded stays recorded.
+      StopRunner(machine, {"The tournament has stopped: a battle could not be fought to its end.",
+                           "The reason is shown above. Once it is put right, start the runner again",
+                           "and answer Y to resume the tournament; no recorded battle is lost."});
+    }
     ShowPause(screen);
     const float current_size = WarlistSize(machine);
     DrawProgressBar(machine, ProgressBlocks(start_size, current_size));

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "platform/files.h"
+#include "platform/types.h"
 #include "wartool/army_layout.h"
 
 namespace talvanor::wartool {
@@ -37,17 +39,10 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 // Writes through a temporary file renamed over the target, so that a failed
 // write never leaves half an army file behind.
 void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  const std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw ToolError("cannot write " + path + ": " + std::strerror(errno));
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    throw ToolError("cannot write " + path);
+  try {
+    ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  } catch (const DosError& error) {
+    throw ToolError("cannot write " + path + ": " + error.what());
   }
 }
 

@@ -1,5 +1,7 @@
 #include "battle/outcome/reports.h"
 
+#include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "battle/rules/army_file.h"
@@ -12,6 +14,7 @@ namespace talvanor {
 namespace {
 
 constexpr int kHandle = 1;
+constexpr const char* kResultsFile = "results.dat";
 
 void Line(Vostrel& v, float x, float y, float colour, std::string_view text) {
   DrawTextAt(v.m, x, y, colour, 9, text, v.settings.sound_flag);
@@ -48,20 +51,52 @@ void ShowReportScreen(Vostrel& v, Ending ending, std::string_view winner) {
   Line(v, 70, 410, 15, "               --- PRESS ANY KEY TO CONTINUE ---");
 }
 
-[[noreturn]] void CommonEnding(Vostrel& v, std::string_view winner) {
+bool IsTournamentBattle(const Vostrel& v) { return v.settings.tournament_flag == 1; }
+
+// The winner's file name ("" after a draw) for the tournament programs.
+void WriteResultsFile(Vostrel& v, std::string_view winner) {
+  v.m.files.OpenForWriting(kResultsFile, kHandle);
+  v.m.files.WriteText(kHandle, dos_names::TrimName(winner));
+  v.m.files.Close(kHandle);
+}
+
+// A battle is in both records or in neither: when the loser's file cannot
+// take the loss, the winner's win is taken back.
+void RecordBattle(Vostrel& v, const std::string& winner, const std::string& loser) {
+  const bool won = AddToRecord(v, winner, kWinsOffset);
+  try {
+    AddToRecord(v, loser, kLossesOffset);
+  } catch (const DosError&) {
+    if (won) AddToRecord(v, winner, kWinsOffset, -1);
+    throw;
+  }
+}
+
+// A tournament battle saves its result before the records and takes it back
+// when they cannot be written, so that no record ever holds a battle whose
+// result is lost (a disk full, a folder or an army file that cannot be
+// written); the program then ends with the error.
+void SaveBattle(Vostrel& v, const std::string& winner, const std::string& loser) {
+  if (IsTournamentBattle(v)) WriteResultsFile(v, winner);
+  if (winner.empty()) return;
+  try {
+    RecordBattle(v, winner, loser);
+  } catch (const DosError&) {
+    std::error_code ignored;  // the error of the records is the one to report
+    if (IsTournamentBattle(v)) std::filesystem::remove(v.m.files.Resolve(kResultsFile), ignored);
+    throw;
+  }
+}
+
+[[noreturn]] void CommonEnding(Vostrel& v) {
   v.m.ReadKey();
   bool normal = v.settings.display_mode == 0;
-  bool tournament = v.settings.tournament_flag == 1;
+  bool tournament = IsTournamentBattle(v);
   // Only a player's battle (flag 0) waits for a key; any other flag but 1
   // restarts the battle at once.
   if (normal && v.settings.tournament_flag == 0) v.m.Wait(0);
   if (normal && tournament) v.m.Wait(2);
-  if (tournament) {
-    v.m.files.OpenForWriting("results.dat", kHandle);
-    v.m.files.WriteText(kHandle, dos_names::TrimName(winner));
-    v.m.files.Close(kHandle);
-    v.m.EndProgram(0);
-  }
+  if (tournament) v.m.EndProgram(0);  // results.dat is written with the records
   if (v.settings.display_mode == 1) v.m.Wait(1);
   v.m.RunProgram("vostrel");
 }
@@ -70,12 +105,27 @@ bool ShowsReport(const Vostrel& v) { return !v.mode_is(1) && !v.mode_is(2); }
 
 }  // namespace
 
-void AddToRecord(Vostrel& v, std::string_view file_name, int64_t offset) {
+bool AddToRecord(Vostrel& v, std::string_view file_name, int64_t offset, float change) {
   DosFiles& files = v.m.files;
   files.OpenForBytes(file_name, kHandle);
-  float count = files.ReadFloatAt(kHandle, offset);
-  files.WriteFloatAt(kHandle, offset, count + 1);
+  if (!files.Writable(kHandle)) {
+    files.Close(kHandle);
+    std::cerr << "talvanor: " << dos_names::TrimName(file_name)
+              << " is a symbolic link; its record is left as it is\n";
+    return false;
+  }
+  try {
+    // Held until Close: battles ending at the same moment in other programs
+    // add theirs before or after this one, never over it.
+    files.LockExclusive(kHandle);
+    float count = files.ReadFloatAt(kHandle, offset);
+    files.WriteFloatAt(kHandle, offset, count + change);
+  } catch (const DosError&) {
+    files.Close(kHandle);
+    throw;
+  }
   files.Close(kHandle);
+  return true;
 }
 
 void FinishBattle(Vostrel& v, Ending ending) {
@@ -84,14 +134,14 @@ void FinishBattle(Vostrel& v, Ending ending) {
   const bool north_won = ending == Ending::kNorth || ending == Ending::kTimeNorth;
   // A draw names no winner, shows no report and records nothing.
   std::string winner;
+  std::string loser;
   if (south_won || north_won) {
     winner = south_won ? v.south_file : v.north_file;
-    const std::string& loser = south_won ? v.north_file : v.south_file;
+    loser = south_won ? v.north_file : v.south_file;
     if (ShowsReport(v)) ShowReportScreen(v, ending, winner);
-    AddToRecord(v, winner, kWinsOffset);
-    AddToRecord(v, loser, kLossesOffset);
   }
-  CommonEnding(v, winner);
+  SaveBattle(v, winner, loser);
+  CommonEnding(v);
 }
 
 }  // namespace talvanor

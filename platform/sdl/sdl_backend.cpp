@@ -126,7 +126,7 @@ class SdlBackend final : public Backend {
       char name[32];
       std::snprintf(name, sizeof name, "talvanor-%03d.png", n);
       std::error_code ec;
-      if (fs::exists(name, ec)) continue;
+      if (fs::exists(fs::symlink_status(name, ec))) continue;  // a link too, dangling or not
       try {
         WritePalettedPng(name, screen_->pixels(), Screen::kWidth, screen_->height(), kVgaPalette);
       } catch (const std::exception& error) {

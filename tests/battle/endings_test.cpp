@@ -1,3 +1,7 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
 #include "battle/rules/army_file.h"
 #include "battle/outcome/reports.h"
 #include "tests/battle/battle_fixture.h"
@@ -121,6 +125,80 @@ TEST_F(EndingsTest, OtherTournamentFlagsRestartWithoutWaiting) {
     EXPECT_LT(machine_->clock().NowPit() - before, 18 * kPitPerTick) << "flag " << flag;
     EXPECT_FALSE(std::filesystem::exists(dir_.path() / "results.dat"));
   }
+}
+
+// A battle whose result cannot be saved adds nothing to any record: results.dat
+// is written before the records and taken back when a record fails, and the
+// winner's win is taken back when the loser's file cannot take the loss.
+class UnsavedResultTest : public EndingsTest {
+ protected:
+  void TearDown() override { UnlimitFileSize(); }
+  // Writes at or beyond `bytes` fail as on a full disk.
+  void LimitFileSize(rlim_t bytes) {
+    limited_ = true;
+    previous_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_limit_);
+    rlimit small = old_limit_;
+    small.rlim_cur = bytes;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+  }
+  void UnlimitFileSize() {
+    if (!limited_) return;
+    limited_ = false;
+    setrlimit(RLIMIT_FSIZE, &old_limit_);
+    std::signal(SIGXFSZ, previous_handler_);
+  }
+  bool limited_ = false;
+  rlimit old_limit_{};
+  void (*previous_handler_)(int) = SIG_DFL;
+};
+
+TEST_F(UnsavedResultTest, AddsNothingToAnyRecord) {
+  struct Case {
+    const char* what;
+    rlim_t file_size_limit;  // 0: results.dat cannot be written
+    float tournament;
+  };
+  for (const Case c : {Case{"results.dat", 0, 1}, Case{"the winner's file", kWinsOffset - 1, 1},
+                       Case{"the loser's file", kLossesOffset - 1, 1}, Case{"the loser's file, menu battle", kLossesOffset - 1, 0}}) {
+    SCOPED_TRACE(c.what);
+    v.settings.tournament_flag = c.tournament;
+    if (c.file_size_limit == 0) {
+      std::filesystem::create_directory(dir_.path() / "results.dat");  // no file can replace it
+    } else {
+      LimitFileSize(c.file_size_limit);
+    }
+    EXPECT_THROW(FinishBattle(v, Ending::kSouth), DosError);
+    UnlimitFileSize();
+    if (c.file_size_limit != 0) {
+      EXPECT_FALSE(std::filesystem::exists(dir_.path() / "results.dat"));
+    }
+    std::filesystem::remove_all(dir_.path() / "results.dat");
+    for (const char* army_file : {"NORTH.WAR", "SOUTH.WAR"}) {
+      EXPECT_EQ(Wins(army_file), 3) << army_file;
+      EXPECT_EQ(Losses(army_file), 4) << army_file;
+    }
+  }
+}
+
+// An army file that is a symbolic link fights, but the record behind the link
+// is left alone, with a notice; the other army's record and the result count.
+TEST_F(EndingsTest, ALinkedArmyFightsButItsRecordIsLeftAlone) {
+  testing::ScratchDir elsewhere;
+  const std::string shared = dir_.Read("SOUTH.WAR");
+  elsewhere.Write("shared.war", shared);
+  std::filesystem::remove(dir_.path() / "SOUTH.WAR");
+  std::filesystem::create_symlink(elsewhere.path() / "shared.war", dir_.path() / "SOUTH.WAR");
+  v.settings.tournament_flag = 1;
+  ::testing::internal::CaptureStderr();
+  EXPECT_THROW(FinishBattle(v, Ending::kSouth), ProgramEnded);
+  const std::string notice = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(notice.find("SOUTH.WAR is a symbolic link"), std::string::npos) << notice;
+  EXPECT_EQ(std::count(notice.begin(), notice.end(), '\n'), 1);
+  EXPECT_EQ(elsewhere.Read("shared.war"), shared);
+  EXPECT_EQ(Wins("SOUTH.WAR"), 3);  // read through the link
+  EXPECT_EQ(Losses("NORTH.WAR"), 5);
+  EXPECT_EQ(dir_.Read("results.dat"), "SOUTH.WAR\r\n");
 }
 
 }  // namespace

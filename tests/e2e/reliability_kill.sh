@@ -3,10 +3,14 @@
 # lost or torn: every army file keeps its length and readable fields, and the
 # records count every battle quorn has recorded plus at most the one battle in
 # progress (the winner's record is written before the loser's), also after
-# the killed tournament has been resumed and played to its end.
+# the killed tournament has been resumed and played to its end. Then one
+# tournament is killed again and again and resumed each time: a battle whose
+# result was saved is never fought again, so the records never run ahead of
+# the standings and fall behind them by at most one battle per kill, and the
+# temporary files of killed programs are gone after the next start.
 #   reliability_kill.sh GAME_DIR SOURCE_DIR [ITERATIONS]
-# ITERATIONS (default 4, or TALVANOR_KILL_ITERATIONS) kills of a battle ending
-# and as many of a tournament run by drelmoot.
+# ITERATIONS (default 4, or TALVANOR_KILL_ITERATIONS) kills of a battle ending,
+# as many of a tournament run by drelmoot, and twice as many of one tournament.
 set -euo pipefail
 game=${1:?game folder}
 iterations=${3:-${TALVANOR_KILL_ITERATIONS:-4}}
@@ -49,6 +53,11 @@ check_armies() {
   fi
 }
 
+# Battles of quorn.dat with the given outcomes (an extended regular expression).
+battles() {
+  if [[ -e quorn.dat ]]; then tr -d '\r' < quorn.dat | grep -cE "^BATTLE .* ($1)\$" || true; else echo 0; fi
+}
+
 # A random moment in seconds (0.00-MAX), from the shell's own generator.
 moment() { awk -v r="$RANDOM" -v max="$1" 'BEGIN {printf "%.2f", r / 32767 * max}'; }
 
@@ -73,6 +82,8 @@ for ((i = 1; i <= iterations; i++)); do
   dl=$(awk -v a="$(record_sum 14217)" -v b="$losses" 'BEGIN {print a - b}')
   [[ ($dw == 0 && $dl == 0) || ($dw == 1 && $dl == 0) || ($dw == 1 && $dl == 1) ]] ||
     fail "battle kill $i: wins +$dw, losses +$dl"
+  # A result saved comes before the records: no record without a result.
+  [[ $dw == 0 || -e results.dat ]] || fail "battle kill $i: a record without results.dat"
 done
 
 # 2. A tournament run by drelmoot (new tournament, settings accepted) killed
@@ -99,13 +110,44 @@ for ((i = 1; i <= iterations; i++)); do
     env TALVANOR_SEED=$i TALVANOR_KEYS="x y" ./drelmoot > /dev/null 2>&1 || true
   fi
   tr -d '\r' < final.dat | grep -qx ' 1 ' || fail "tournament kill $i: the resumed tournament did not finish"
-  tr -d '\r' < quorn.dat | grep -q ' PENDING$' && fail "tournament kill $i: battles left pending"
+  [[ $(battles PENDING) == 0 ]] || fail "tournament kill $i: battles left pending"
   check_armies "tournament resumed $i"
-  finished=$(tr -d '\r' < quorn.dat | grep -cE '^BATTLE .* (SOUTH|NORTH)$' || true)
+  finished=$(battles 'SOUTH|NORTH')
   rw=$(awk -v a="$(record_sum 14017)" -v b="$wins" -v r="$finished" 'BEGIN {print a - b - r}')
   rl=$(awk -v a="$(record_sum 14217)" -v b="$losses" -v r="$finished" 'BEGIN {print a - b - r}')
   [[ ($rw == 0 && $rl == 0) || ($rw == 1 && $rl == 0) || ($rw == 1 && $rl == 1) ]] ||
     fail "tournament resumed $i: records ahead of quorn.dat by wins $rw, losses $rl"
   echo "tournament kill $i: $recorded battles recorded at the kill, $finished at the end, records ahead by $rw/$rl"
 done
-echo "reliability kill: $iterations battle kills and $iterations tournament kills left every record whole"
+# 3. One tournament killed again and again, resumed after every kill.
+fresh
+wins=$(record_sum 14017) losses=$(record_sum 14217)
+kills=$((2 * iterations))
+RANDOM=500
+keys="x y <enter>"  # resumes when asked; otherwise accepts the settings of a new tournament
+for ((k = 1; k <= kills; k++)); do
+  kill_at "$(moment 3)" env TALVANOR_SEED=$k TALVANOR_TRACE=trace.txt TALVANOR_KEYS="$keys" ./drelmoot
+  check_armies "kill $k of one tournament"
+  decided=$(battles 'SOUTH|NORTH')
+  dw=$(awk -v a="$(record_sum 14017)" -v b="$wins" -v r="$decided" 'BEGIN {print a - b - r}')
+  [[ $dw -le 1 ]] || fail "kill $k of one tournament: the records are $dw battles ahead of the standings"
+done
+printf 'left by a killed program' > .talvanor-AbCdEf
+timeout 600 env TALVANOR_SEED=99 TALVANOR_TRACE=trace.txt TALVANOR_KEYS="$keys" ./drelmoot > /dev/null 2>&1 || true
+tr -d '\r' < final.dat | grep -qx ' 1 ' || fail "one tournament: not finished after $kills kills"
+[[ $(battles PENDING) == 0 ]] || fail "one tournament: battles left pending"
+check_armies "one tournament"
+left=$(find . -maxdepth 1 -name '.talvanor-*' | wc -l)
+[[ $left == 0 ]] || fail "one tournament: $left temporary files left after the last start"
+decided=$(battles 'SOUTH|NORTH')
+dw=$(awk -v a="$(record_sum 14017)" -v b="$wins" 'BEGIN {print a - b}')
+dl=$(awk -v a="$(record_sum 14217)" -v b="$losses" 'BEGIN {print a - b}')
+# The records miss at most the battle each kill cut short between its result
+# and its records; they never count a battle the standings lack.
+[[ $dw -le $decided && $dl -le $dw && $((decided - dl)) -le $kills ]] ||
+  fail "one tournament: $decided decided battles in the standings, records +$dw wins +$dl losses after $kills kills"
+fights=$(grep -c '^start ' trace.txt || true)
+fought=$(battles 'SOUTH|NORTH|DRAW')
+[[ $fights -le $((fought + kills)) ]] || fail "one tournament: $fights battles fought for $fought results and $kills kills"
+echo "one tournament killed $kills times: $fought battles, $fights fought, records +$dw/+$dl for $decided decided"
+echo "reliability kill: $iterations battle kills, $iterations tournament kills and $kills kills of one tournament left every record whole"

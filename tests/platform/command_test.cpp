@@ -109,13 +109,21 @@ TEST_F(CommandTest, AChildThatReplacesItselfGoesOnAsTheReplacement) {
   EXPECT_EQ(machine_->program_name(), "");  // the parent's name is back
 }
 
-TEST_F(CommandTest, AnErrorEndsOnlyTheChild) {
+// A child's error ends the child and shows, even in text colour 0 (the
+// tournament runner hides its commands' output so); it stops the batch file
+// it was run from, and its status comes back to the caller.
+TEST_F(CommandTest, AnErrorEndsTheChildAndItsBatchFile) {
   machine_->screen.PlaceCursor(7, 1);
-  Run("child fail");
-  EXPECT_TRUE(RowShows(machine_->screen, 7, "Input past end of file"));
-  dir_.Write("two.bat", "child fail\r\nchild after\r\n");
-  Run("two.bat");
-  EXPECT_EQ(log_.back(), "child AFTER");  // the batch goes on, as on DOS
+  machine_->screen.SetTextColour(0);
+  EXPECT_EQ(machine_->RunCommand("child fail"), 1);
+  EXPECT_TRUE(RowShows(machine_->screen, 7, "Input past end of file", 12));  // light red
+  EXPECT_EQ(machine_->screen.text_colour(), 0);
+  dir_.Write("two.bat", "child one\r\nchild fail\r\nchild after\r\n");
+  EXPECT_EQ(machine_->RunCommand("two.bat"), 1);
+  EXPECT_EQ(log_.back(), "child FAIL");
+  dir_.Write("two.bat", "child one\r\nchild two\r\n");
+  EXPECT_EQ(machine_->RunCommand("two.bat"), 0);
+  EXPECT_EQ(log_.back(), "child TWO");
 }
 
 TEST_F(CommandTest, WhatCannotBeCarriedOutIsABadCommand) {

@@ -1,6 +1,9 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <bit>
 #include <functional>
@@ -242,6 +245,68 @@ TEST_F(FilesTest, FailedReplaceReportsAndLeavesNoTemporaryFile) {
   EXPECT_NE(ErrorOf([&] { files->Close(1); }), "");
   EXPECT_EQ(DirectoryEntries(), std::vector<std::string>{"warlist.dat"});
   EXPECT_EQ(ErrorOf([&] { files->ReadText(1); }), "Bad file mode");  // the handle is closed
+}
+
+// A link planted in the game folder never leads a write out of it: a link
+// opened for bytes reads the file it leads to and refuses to write it, a
+// rewrite replaces the link itself, and a link that leads nowhere creates
+// nothing where it leads.
+TEST_F(FilesTest, NeverWritesThroughASymbolicLink) {
+  testing::ScratchDir outside;
+  outside.Write("army.war", "OUTSIDE ARMY");
+  outside.Write("notes.txt", "KEEP");
+  fs::create_symlink(outside.path() / "army.war", dir.path() / "linked.war");
+  fs::create_symlink(outside.path() / "notes.txt", dir.path() / "results.dat");
+  for (const char* name : {"dangling.war", "final.dat", "lock.dat"})
+    fs::create_symlink(outside.path() / (std::string("made-") + name), dir.path() / name);
+
+  EXPECT_TRUE(files->Exists("LINKED.WAR"));
+  files->OpenForBytes("LINKED.WAR", 1);
+  EXPECT_FALSE(files->Writable(1));
+  EXPECT_EQ(files->ReadTextAt(1, 0, 7), "OUTSIDE");
+  EXPECT_EQ(ErrorOf([&] { files->WriteFloatAt(1, 0, 1.0f); }), "Path/File access error");
+  files->Close(1);
+  EXPECT_EQ(ErrorOf([&] { files->OpenForBytes("dangling.war", 1); }), "File not found");
+  EXPECT_EQ(ErrorOf([&] { files->TryLock("lock.dat"); }), "Path/File access error");
+
+  for (const char* name : {"results.dat", "final.dat"}) {
+    files->OpenForWriting(name, 1);
+    files->WriteText(1, "NEW");
+    files->Close(1);
+    EXPECT_FALSE(fs::is_symlink(dir.path() / name)) << name;
+    EXPECT_EQ(dir.Read(name), "NEW\r\n");
+  }
+  EXPECT_EQ(outside.Read("army.war"), "OUTSIDE ARMY");
+  EXPECT_EQ(outside.Read("notes.txt"), "KEEP");
+  std::vector<std::string> made;
+  for (const auto& e : fs::directory_iterator(outside.path())) made.push_back(e.path().filename().string());
+  std::sort(made.begin(), made.end());
+  EXPECT_EQ(made, (std::vector<std::string>{"army.war", "notes.txt"}));
+}
+
+// A program killed while it wrote a file leaves its temporary file; the next
+// program to start removes it, but not one another program is writing now.
+TEST_F(FilesTest, TemporaryFilesOfKilledProgramsAreRemoved) {
+  dir.Write(".talvanor-Ab12Cd", "left by a killed program");
+  dir.Write(".talvanor-Xy34Zw", "being written");
+  dir.Write(".talvanor-notours", "not a temporary file");
+  dir.Write("army.war", "army");
+  const int writing = ::open((dir.path() / ".talvanor-Xy34Zw").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(writing, LOCK_EX), 0);
+  RemoveAbandonedTemporaryFiles(dir.path());
+  ::close(writing);
+  EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{".talvanor-Xy34Zw", ".talvanor-notours", "army.war"}));
+}
+
+// One program at a time holds a lock; the system lets it go when the holder ends.
+TEST_F(FilesTest, ALockIsHeldByOneProgramAtATime) {
+  DosFiles other(dir.path());
+  {
+    const auto held = files->TryLock("runner.lck");
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(other.TryLock("RUNNER.LCK"), nullptr);
+  }
+  EXPECT_NE(other.TryLock("runner.lck"), nullptr);
 }
 
 }  // namespace

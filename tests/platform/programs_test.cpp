@@ -133,6 +133,18 @@ TEST_F(RunGameTest, StandardErrorSaysWhatWentWrong) {
   }
 }
 
+// A program that hid its commands' output in colour 0 and then failed: the
+// message must still be seen.
+TEST_F(RunGameTest, TheErrorShowsAfterOutputInColourZero) {
+  machine_->programs.Register("hides", [](Machine& m) {
+    m.screen.SetTextColour(0);
+    m.screen.PlaceCursor(9, 1);
+    throw DosError("Disk full");
+  });
+  EXPECT_EQ(RunGame(*machine_, "hides", ""), 1);
+  EXPECT_TRUE(testing::RowShows(machine_->screen, 9, "Disk full", 12));
+}
+
 TEST_F(RunGameTest, TheScreenshotIsSavedAlsoAfterAnError) {
   MachineOptions options;
   options.screenshot_path = (dir_.path() / "end.png").string();

@@ -8,11 +8,12 @@
 
 namespace talvanor::testing {
 
-// True when text row `row` holds exactly `text` from column 1, the rest blank.
-inline bool RowShows(const Screen& screen, int row, std::string_view text) {
+// True when text row `row` holds exactly `text` from column 1, the rest blank,
+// in text colour `colour` (the screen's current one when -1).
+inline bool RowShows(const Screen& screen, int row, std::string_view text, int colour = -1) {
   Screen expected;
   expected.SetScreen(screen.mode());
-  expected.SetTextColour(screen.text_colour());
+  expected.SetTextColour(colour < 0 ? screen.text_colour() : colour);
   expected.PlaceCursor(row, 1);
   expected.PrintText(text, false);
   const int top = (row - 1) * screen.cell_height();

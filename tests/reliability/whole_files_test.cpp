@@ -5,10 +5,16 @@
 // The check: a hard link kept to the old file still holds the old bytes after
 // the rewrite only when the writer made a new file; a writer that truncated
 // and rewrote the file in place would change the linked bytes too.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <bit>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <set>
 
 #include "battle/rules/army_file.h"
@@ -91,6 +97,28 @@ TEST_P(WholeFileWriterTest, ReplacesTheOldFileWithoutTouchingIt) {
   EXPECT_EQ(WithoutOutputs(Names(dir.path())), WithoutOutputs(before)) << "a temporary file was left behind";
 }
 
+// A symbolic link in place of the file, or planted where a writer might put
+// its temporary file, never leads the write out of the folder.
+TEST_P(WholeFileWriterTest, NeverWritesThroughASymbolicLink) {
+  const Writer& writer = GetParam();
+  testing::ScratchDir dir;
+  testing::ScratchDir outside;
+  const std::string army(kArmyFileLength, 'a');
+  dir.Write("alpha.war", army);
+  dir.Write("bravo.war", army);
+  outside.Write("target", army);
+  fs::remove(dir.path() / writer.file);
+  fs::create_symlink(outside.path() / "target", dir.path() / writer.file);
+  for (const char* suffix : {".new", ".part", ".tmp"})
+    fs::create_symlink(outside.path() / (std::string("made") + suffix), dir.path() / (writer.file + std::string(suffix)));
+
+  auto machine = Machine::ForTest(dir.path());
+  writer.write(*machine);
+
+  EXPECT_EQ(outside.Read("target"), army);
+  EXPECT_EQ(Names(outside.path()), std::set<std::string>{"target"});
+}
+
 INSTANTIATE_TEST_SUITE_P(Writers, WholeFileWriterTest, ::testing::ValuesIn(kWriters),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -145,6 +173,33 @@ TEST(RecordUpdateTest, ChangesOnlyTheRecordInPlace) {
       EXPECT_EQ(record, 1.0f);
     }
   }
+}
+
+// Battles ending at the same moment in programs sharing a folder: a record
+// update waits while another program holds the army file, then adds to what
+// that program wrote instead of writing over it.
+TEST(RecordUpdateTest, WaitsForAnotherProgramsUpdate) {
+  using namespace std::chrono_literals;
+  testing::ScratchDir dir;
+  ArmyFile army;
+  army.wins = 3;
+  const std::vector<uint8_t> bytes = army.ToBytes();
+  dir.Write("alpha.war", std::string(bytes.begin(), bytes.end()));
+  auto machine = Machine::ForTest(dir.path());
+  Vostrel v(*machine);
+
+  const int other = ::open((dir.path() / "alpha.war").c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_EQ(::flock(other, LOCK_EX), 0);
+  auto update = std::async(std::launch::async, [&] { AddToRecord(v, "ALPHA.WAR", kWinsOffset); });
+  EXPECT_EQ(update.wait_for(300ms), std::future_status::timeout) << "the update did not wait";
+  const uint32_t four = std::bit_cast<uint32_t>(4.0f);  // the other program's win
+  const unsigned char record[4] = {uint8_t(four), uint8_t(four >> 8), uint8_t(four >> 16), uint8_t(four >> 24)};
+  ASSERT_EQ(::pwrite(other, record, 4, kWinsOffset), 4);
+  ::close(other);
+  ASSERT_EQ(update.wait_for(20s), std::future_status::ready);
+  update.get();
+  const std::string after = dir.Read("alpha.war");
+  EXPECT_EQ(ArmyFile::FromBytes(std::vector<uint8_t>(after.begin(), after.end())).wins, 5.0f);
 }
 
 }  // namespace

@@ -70,6 +70,7 @@ class DrelmootTest : public ::testing::Test {
   void StandInPhase(Machine& m) {
     commands.push_back("trun");
     colours.push_back(m.screen.text_colour());
+    if (phase_status != 0) m.EndProgram(phase_status);
     final_at_phase = dir.Read("final.dat");
     if (!warlist_sizes.empty()) {
       dir.Write("warlist.dat", std::string(warlist_sizes.front(), 'x'));
@@ -82,6 +83,7 @@ class DrelmootTest : public ::testing::Test {
   bool with_quorn = true;
   int phases = 1;                    // the continue that completes the tournament
   std::vector<size_t> warlist_sizes;  // written by each phase in turn
+  int phase_status = 0;              // a battle of the phase ended with an error
 
   std::vector<std::string> commands;
   std::vector<int> colours;
@@ -226,6 +228,38 @@ TEST_F(DrelmootTest, WithoutQuornThePhasesRepeatUntilQ) {
   EXPECT_EQ(Run(), "replaced by vostrel.exe");
   EXPECT_EQ(commands, (std::vector<std::string>{"trun", "trun", "trun"}));
   EXPECT_EQ(dir.Read("final.dat"), kZero);
+}
+
+// A battle of the phase that ends with an error stops the tournament at once,
+// saying so readably; the tournament stays unfinished, to be resumed.
+TEST_F(DrelmootTest, APhaseThatFailsStopsTheTournament) {
+  dir.Write("final.dat", kOne);
+  dir.Write("warlist.dat", "");
+  phase_status = 1;
+  Start("a ~5 x");
+  EXPECT_EQ(Run(), "ended 1");
+  EXPECT_EQ(commands, (std::vector<std::string>{"quorn CONFIGURE", "quorn", "trun"}));
+  EXPECT_EQ(dir.Read("final.dat"), kZero);
+  const Screen& s = machine->screen;
+  int row = 1;
+  while (row < 30 && RowText(s, row).find("The tournament has stopped") == std::string::npos) ++row;
+  ASSERT_LT(row, 30);
+  EXPECT_EQ(CellColour(s, row, 3), 12);
+  EXPECT_NE(RowText(s, row + 2).find("answer Y to resume"), std::string::npos);
+}
+
+// A second runner in a folder whose tournament is under way says so and
+// touches nothing: it runs no command and reads or writes no file.
+TEST_F(DrelmootTest, ASecondRunnerLeavesTheTournamentAlone) {
+  dir.Write("final.dat", kZero);
+  DosFiles first_runner(dir.path());
+  const auto held = first_runner.TryLock(".drelmoot.lock");
+  ASSERT_NE(held, nullptr);
+  Start("a y ~5 x");
+  EXPECT_EQ(Run(), "ended 1");
+  EXPECT_TRUE(commands.empty());
+  EXPECT_EQ(dir.Read("final.dat"), kZero);
+  EXPECT_EQ(RowText(machine->screen, 2, 1, 54), "  Another tournament runner is at work in this folder.");
 }
 
 }  // namespace

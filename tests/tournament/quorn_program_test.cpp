@@ -42,6 +42,10 @@ class QuornProgramTest : public ::testing::Test {
   void StandInBattle(Machine& m) {
     const auto words = Words(m.CommandTail());
     fought.push_back(words[0] + " " + words[1]);
+    tails.push_back(m.CommandTail());
+    files_fought.push_back(m.files.Resolve(words[0]).filename().string() + " / " +
+                           m.files.Resolve(words[1]).filename().string());
+    if (fought.size() == failing_battle) throw DosError("Disk full");
     const bool armies_there = m.files.Exists(words[0]) && m.files.Exists(words[1]);
     if (fought.size() != silent_battle && armies_there)
       dir.Write("results.dat", std::min(words[0], words[1]) + "\r\n");
@@ -66,7 +70,10 @@ class QuornProgramTest : public ::testing::Test {
   testing::ScratchDir dir;
   std::unique_ptr<Machine> machine_;
   std::vector<std::string> fought;
-  size_t silent_battle = 0;  // this battle (1-based) writes no results.dat
+  std::vector<std::string> tails;         // the battle program's command tails
+  std::vector<std::string> files_fought;  // the files behind the two names
+  size_t silent_battle = 0;   // this battle (1-based) writes no results.dat
+  size_t failing_battle = 0;  // this one ends with an error
 };
 
 TEST_F(QuornProgramTest, SetUpWritesTheFirstPhase) {
@@ -84,9 +91,9 @@ TEST_F(QuornProgramTest, SetUpWritesTheFirstPhase) {
   EXPECT_TRUE(pairings.starts_with(t.battles[0].south + " " + t.battles[0].north + "\r\n")) << pairings;
   const std::string& a = t.battles[0].south;
   const std::string& b = t.battles[0].north;
-  EXPECT_EQ(dir.Read("trun.bat"), "vostrel " + a + " " + b + " 0 2 1\r\n" + "quorn result 1 " + a + " " + b +
-                                      "\r\n" + "vostrel " + b + " " + a + " 0 2 1\r\n" + "quorn result 2 " + b +
-                                      " " + a + "\r\n");
+  EXPECT_EQ(dir.Read("trun.bat"), "quorn fight 1 " + a + " " + b + "\r\nquorn fight 2 " + b + " " + a + "\r\n");
+  Run("trun.bat");
+  EXPECT_EQ(tails, (std::vector<std::string>{a + " " + b + " 0 2 1", b + " " + a + " 0 2 1"}));
 }
 
 TEST_F(QuornProgramTest, AWholeTournamentShrinksTheListAndEndsWithTheStandings) {
@@ -128,23 +135,94 @@ TEST_F(QuornProgramTest, AResumedPhaseFightsNothingTwice) {
   EXPECT_EQ(fought.size(), 6u);
 }
 
-// A battle ended by Esc writes no results.dat: the next one must not take
-// the result of the battle before it.
-TEST_F(QuornProgramTest, ABattleWithoutAResultIsFoughtAgain) {
+// A battle that ends with an error (a full disk) or without a result (Esc)
+// stops the phase at once and says why in a colour that shows while the
+// runner hides quorn's news; the battle is fought when the phase runs again.
+TEST_F(QuornProgramTest, ABattleWithoutAResultStopsThePhaseAndSaysWhy) {
+  struct Case {
+    size_t silent, failing;
+    const char* why;
+  };
+  for (const Case c : {Case{1, 0, "ended without a result"}, Case{0, 1, "ended with an error"}}) {
+    SCOPED_TRACE(c.why);
+    machine_.reset();
+    fought.clear();
+    silent_battle = c.silent;
+    failing_battle = c.failing;
+    Run("quorn");
+    machine().screen.SetTextColour(0);  // as the runner runs its commands
+    EXPECT_EQ(machine().RunCommand("trun.bat"), 1);
+    EXPECT_EQ(fought.size(), 1u);  // the phase's second battle is not fought
+    EXPECT_EQ(State().battles[0].outcome, Outcome::Pending);
+    const Screen& screen = machine().screen;
+    int row = 1;
+    while (row < screen.text_rows() && testing::RowText(screen, row).find(c.why) == std::string::npos) ++row;
+    ASSERT_LT(row, screen.text_rows()) << "the reason is not on the screen";
+    EXPECT_EQ(testing::RowText(screen, row - 1).rfind("Battle 1 (", 0), 0u);
+    EXPECT_NE(testing::CellColour(screen, row, 1), 0);
+    EXPECT_NE(testing::RowText(screen, row + 1).find("The tournament stops here"), std::string::npos);
+
+    silent_battle = failing_battle = 0;
+    EXPECT_EQ(machine().RunCommand("trun.bat"), 0);
+    EXPECT_EQ(fought.size(), 3u);
+    EXPECT_TRUE(State().PendingBattles().empty());
+    Run("quorn continue");
+    EXPECT_EQ(State().phase, 2);
+  }
+}
+
+// The runner stopped (killed) at any moment of a battle and resumed runs
+// trun.bat again: a result already saved counts and its battle is not fought
+// again; a battle stopped before it saved its result is fought again.
+TEST_F(QuornProgramTest, AResumedPhaseTakesInTheResultSavedBeforeTheStop) {
+  struct Case {
+    const char* moment;
+    bool result_saved;  // results.dat of the battle written
+    bool taken_in;      // and recorded in quorn.dat
+    size_t fights;      // battles fought after the resume
+  };
+  for (const Case c : {Case{"during the battle", false, false, 2}, Case{"after its results.dat", true, false, 1},
+                       Case{"after quorn took it in", true, true, 1}}) {
+    SCOPED_TRACE(c.moment);
+    machine_.reset();
+    fought.clear();
+    Run("quorn");
+    Tournament t = State();
+    const quorn::Battle& first = t.battles[0];
+    dir.Write(quorn::kStartedFile, "1 " + first.south + " " + first.north + "\r\n");
+    if (c.result_saved) dir.Write("results.dat", first.north + "\r\n");  // not the stand-in's winner
+    if (c.taken_in) {
+      t.battles[0].outcome = Outcome::NorthWon;
+      quorn::SaveTournament(machine().files, t);
+    }
+    machine_.reset();  // a fresh runner
+    EXPECT_EQ(machine().RunCommand("trun.bat"), 0);
+    EXPECT_EQ(fought.size(), c.fights);
+    if (c.result_saved) {
+      EXPECT_EQ(State().battles[0].outcome, Outcome::NorthWon);
+    }
+    EXPECT_TRUE(State().PendingBattles().empty());
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "results.dat"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / quorn::kStartedFile));
+  }
+}
+
+// Long names enter under aliases; a file added before the resume takes over
+// an entrant's alias. The resumed tournament still fights its own entrants.
+TEST_F(QuornProgramTest, AResumedTournamentFightsItsOwnEntrants) {
+  std::filesystem::remove(dir.path() / "CHARLIE.WAR");
+  dir.Write("my army b.war", "b");
+  dir.Write("my army c.war", "c");
   Run("quorn");
-  silent_battle = 2;
-  Run("trun.bat");
-  EXPECT_EQ(State().battles[1].outcome, Outcome::Pending);
-  EXPECT_EQ(Size("warlist.dat"), 28u + 417);  // one battle of six fought
-  Run("quorn continue");
-  EXPECT_EQ(State().phase, 1);
-  EXPECT_EQ(Size("warlist.dat"), 28u + 417);
-  const quorn::Battle again = State().battles[1];
-  EXPECT_EQ(dir.Read("trun.bat"), "vostrel " + again.south + " " + again.north + " 0 2 1\r\nquorn result 2 " +
-                                      again.south + " " + again.north + "\r\n");
-  Run("trun.bat");
-  Run("quorn continue");
-  EXPECT_EQ(State().phase, 2);
+  EXPECT_EQ(State().armies, (std::vector<std::string>{"ALPHA.WAR", "BRAVO.WAR", "MYARMY~1.WAR", "MYARMY~2.WAR"}));
+  dir.Write("my army a.war", "a");  // now listed as MYARMY~1.WAR
+  machine_.reset();                 // the runner is started again
+  PlayToTheEnd();
+  ASSERT_EQ(fought.size(), 12u);
+  for (const std::string& files : files_fought) EXPECT_EQ(files.find("my army a.war"), std::string::npos) << files;
+  EXPECT_EQ(std::count_if(files_fought.begin(), files_fought.end(),
+                          [](const std::string& f) { return f.find("my army b.war") != std::string::npos; }),
+            6);
 }
 
 TEST_F(QuornProgramTest, AResultNamingNeitherArmyIsNotRecorded) {
@@ -205,7 +283,9 @@ TEST_F(QuornProgramTest, TheChosenSettingsShapeTheNextTournament) {
   const Tournament t = State();
   EXPECT_EQ(t.armies, (std::vector<std::string>{"ALPHA.WAR", "CHARLIE.WAR", "DELTA.WAR"}));
   EXPECT_EQ(t.battles.size(), 9u);
-  EXPECT_NE(dir.Read("trun.bat").find(" 0 0 1\r\n"), std::string::npos);
+  Run("trun.bat");
+  ASSERT_FALSE(tails.empty());
+  EXPECT_TRUE(tails[0].ends_with(" 0 0 1")) << tails[0];
 }
 
 TEST_F(QuornProgramTest, SettingsScreenKeys) {

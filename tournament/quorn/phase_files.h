@@ -15,10 +15,16 @@ class DosFiles;
 namespace talvanor::quorn {
 
 inline constexpr const char* kStateFile = "quorn.dat";
+// The battle started and not yet taken in ("N SOUTH.WAR NORTH.WAR"): with
+// it, a results.dat found after the runner was stopped belongs to a battle.
+inline constexpr const char* kStartedFile = "quorn.btl";
 
-// The lines of trun.bat: each battle still to play in the current phase,
-// then the quorn line that records its result.
+// The lines of trun.bat: a "quorn fight" line for each battle still to play
+// in the current phase.
 std::vector<std::string> PhaseBatch(const Tournament& tournament);
+
+// The battle program's command line for a battle of the tournament.
+std::string BattleCommand(const Tournament& tournament, const Battle& battle);
 
 // final.dat: 0 while the tournament is under way, 1 once it is complete.
 void WriteFinishMark(DosFiles& files, float mark);

@@ -9,6 +9,7 @@
 
 #include "platform/machine.h"
 #include "tournament/quorn/configure.h"
+#include "tournament/quorn/entrants.h"
 #include "tournament/quorn/phase_files.h"
 #include "tournament/quorn/settings.h"
 #include "tournament/quorn/text_file.h"
@@ -24,6 +25,7 @@ using quorn::Tournament;
 
 constexpr const char* kResultsFile = "results.dat";
 constexpr int kFile = 1;
+constexpr int kWarningColour = 14;  // yellow
 
 // One line of news on the text screen, starting again at the top when full.
 void Say(Machine& machine, const std::string& text) {
@@ -32,21 +34,38 @@ void Say(Machine& machine, const std::string& text) {
   screen.PrintText(text.substr(0, 79), true);
 }
 
-// The winner named by the battle just ended ("" after a draw), taken out of
-// results.dat so that a battle that never ends cannot leave an old result
-// for the next one; nullopt when the battle wrote nothing.
-std::optional<std::string> TakeWinner(DosFiles& files) {
+// Stops the tournament at this battle, saying why in a colour that shows
+// even while the runner hides quorn's news: the status stops trun.bat, and
+// the runner then stops too. The battle is fought when the tournament is resumed.
+[[noreturn]] void StopTournament(Machine& machine, const std::string& title, const std::string& why) {
+  Screen& screen = machine.screen;
+  screen.SetTextColour(kWarningColour);
+  Say(machine, title + "not recorded:");
+  Say(machine, why);
+  Say(machine, "The tournament stops here; resumed, it fights this battle again.");
+  machine.EndProgram(1);
+}
+
+// The winner named by results.dat ("" after a draw); nullopt when the battle
+// wrote none.
+std::optional<std::string> ReadWinner(DosFiles& files) {
   if (!files.Exists(kResultsFile)) return std::nullopt;
   files.OpenForReading(kResultsFile, kFile);
   std::optional<std::string> winner;
   if (!files.AtEnd(kFile)) winner = files.ReadLine(kFile);
   files.Close(kFile);
-  files.DeleteFile(kResultsFile);
   if (winner) {
     while (!winner->empty() && winner->back() == ' ') winner->pop_back();
     for (char& c : *winner) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   }
   return winner;
+}
+
+// Removes the result of a battle taken in (or left by another program), and
+// the note of the battle started, so that neither can count for another battle.
+void ForgetResult(DosFiles& files) {
+  for (const char* name : {kResultsFile, quorn::kStartedFile})
+    if (files.Exists(name)) files.DeleteFile(name);
 }
 
 std::optional<Outcome> OutcomeOf(const Battle& battle, const std::string& winner) {
@@ -98,50 +117,115 @@ void Publish(DosFiles& files, Tournament& t) {
 
 void SetUp(Machine& machine) {
   const auto settings = quorn::LoadSettings(machine.files);
-  Tournament t = quorn::NewTournament(quorn::TournamentArmies(machine.files, settings),
-                                      settings.battles_per_pairing, settings.display_mode);
-  if (machine.files.Exists(kResultsFile)) machine.files.DeleteFile(kResultsFile);
+  const auto armies = quorn::TournamentArmies(machine.files, settings);
+  Tournament t = quorn::NewTournament(armies, settings.battles_per_pairing, settings.display_mode);
+  ForgetResult(machine.files);
+  quorn::SaveEntrantFiles(machine.files, armies);
   Publish(machine.files, t);
   Say(machine, "Tournament set up: " + std::to_string(t.armies.size()) + " armies, " +
                    std::to_string(t.battles.size()) + " battles in " + std::to_string(t.phases) + " phases.");
 }
 
-void RecordResult(Machine& machine, const std::vector<std::string>& words) {
-  const auto winner = TakeWinner(machine.files);
+// "N SOUTH.WAR NORTH.WAR" of a trun.bat line, checked against the tournament.
+struct BattleLine {
+  Tournament tournament;
+  int number = 0;
+  std::string key;    // the three words, as the note of the battle started holds them
+  std::string title;  // "Battle N (SOUTH.WAR against NORTH.WAR): "
+
+  Battle& battle() { return tournament.battles[number - 1]; }
+};
+
+std::optional<BattleLine> FindBattle(Machine& machine, const std::vector<std::string>& words) {
   auto t = quorn::LoadTournament(machine.files);
   int number = 0;
   std::from_chars(words[1].data(), words[1].data() + words[1].size(), number);
   if (!t || number < 1 || number > static_cast<int>(t->battles.size()) ||
       t->battles[number - 1].south != words[2] || t->battles[number - 1].north != words[3]) {
     Say(machine, "quorn: battle " + words[1] + " is not a battle of the tournament under way.");
-    return;
+    return std::nullopt;
   }
-  Battle& battle = t->battles[number - 1];
-  const std::string title = "Battle " + words[1] + " (" + battle.south + " against " + battle.north + "): ";
-  if (!winner) {
-    Say(machine, title + "no result; it will be fought again.");
-    return;
-  }
-  if (battle.Recorded()) {
-    Say(machine, title + "already recorded; the first result stands.");
-    return;
-  }
-  const auto outcome = OutcomeOf(battle, *winner);
-  if (!outcome) {
-    Say(machine, title + "the winner " + *winner + " is neither army; it will be fought again.");
-    return;
-  }
-  const int open_before = t->OpenBattles();
-  battle.outcome = *outcome;
-  quorn::MeasureProgress(machine.files, *t, open_before);
-  quorn::SaveTournament(machine.files, *t);
-  // A runner that is stopped and resumed runs trun.bat once more before
-  // `quorn continue`: it holds only the battles still to fight, so that no
-  // recorded battle is fought again and counted twice in the army files.
-  quorn::WriteLines(machine.files, "trun.bat", quorn::PhaseBatch(*t));
+  const Battle& b = t->battles[number - 1];
+  return BattleLine{std::move(*t), number, words[1] + " " + words[2] + " " + words[3],
+                    "Battle " + words[1] + " (" + b.south + " against " + b.north + "): "};
+}
+
+// Gives the battle its outcome, and saves the state with the runner's
+// progress measure.
+void RecordOutcome(DosFiles& files, BattleLine& line, Outcome outcome) {
+  const int open_before = line.tournament.OpenBattles();
+  line.battle().outcome = outcome;
+  quorn::MeasureProgress(files, line.tournament, open_before);
+  quorn::SaveTournament(files, line.tournament);
   // The runner's progress bar follows the battles fought.
-  quorn::WriteProgressList(machine.files, *t);
-  Say(machine, title + (winner->empty() ? "a draw." : "won by " + *winner + "."));
+  quorn::WriteProgressList(files, line.tournament);
+}
+
+// Takes the battle's result into the tournament. The state is saved before
+// results.dat goes, so that a program stopped in between leaves the result
+// taken in or still there to take, never lost.
+void TakeIn(Machine& machine, BattleLine& line, const std::string& winner) {
+  const auto outcome = OutcomeOf(line.battle(), winner);
+  if (!outcome) {
+    ForgetResult(machine.files);
+    StopTournament(machine, line.title, "the winner " + winner + " is neither army.");
+  }
+  RecordOutcome(machine.files, line, *outcome);
+  ForgetResult(machine.files);
+  Say(machine, line.title + (winner.empty() ? "a draw." : "won by " + winner + "."));
+}
+
+// A line of trun.bat: fights the battle unless it is taken in already, or
+// its result is waiting from a runner stopped before it was taken in; so a
+// resumed phase fights no battle twice.
+void FightBattle(Machine& machine, const std::vector<std::string>& words) {
+  auto line = FindBattle(machine, words);
+  if (!line) return;
+  DosFiles& files = machine.files;
+  const bool started = quorn::ReadLines(files, quorn::kStartedFile) == std::vector<std::string>{line->key};
+  if (line->battle().Recorded()) {
+    if (started) ForgetResult(files);  // taken in just before the runner was stopped
+    return;
+  }
+  if (started) {
+    if (const auto winner = ReadWinner(files)) {
+      Say(machine, line->title + "the result saved before the tournament stopped counts.");
+      TakeIn(machine, *line, *winner);
+      return;
+    }
+  }
+  if (!files.Exists(line->battle().south) || !files.Exists(line->battle().north)) {
+    RecordOutcome(files, *line, Outcome::Void);
+    Say(machine, line->title + "an army file has gone; the battle is void.");
+    return;
+  }
+  ForgetResult(files);
+  quorn::WriteLines(files, quorn::kStartedFile, {line->key});
+  const int colour = machine.screen.text_colour();
+  const int status = machine.RunCommand(quorn::BattleCommand(line->tournament, line->battle()));
+  machine.screen.SetTextColour(colour);
+  if (status != 0) StopTournament(machine, line->title, "the battle program ended with an error (shown above).");
+  const auto winner = ReadWinner(files);
+  if (!winner) StopTournament(machine, line->title, "the battle program ended without a result.");
+  TakeIn(machine, *line, *winner);
+}
+
+// The line that followed each battle in the trun.bat of earlier versions:
+// takes the result in, and stops the tournament when there is none.
+void RecordResult(Machine& machine, const std::vector<std::string>& words) {
+  auto line = FindBattle(machine, words);
+  if (!line) {
+    ForgetResult(machine.files);  // it can count for no other battle either
+    return;
+  }
+  const auto winner = ReadWinner(machine.files);
+  if (line->battle().Recorded()) {
+    ForgetResult(machine.files);
+    Say(machine, line->title + "already recorded; the first result stands.");
+    return;
+  }
+  if (!winner) StopTournament(machine, line->title, "the battle program saved no result.");
+  TakeIn(machine, *line, *winner);
 }
 
 void Continue(Machine& machine) {
@@ -179,8 +263,9 @@ void ShowUsage(Machine& machine) {
       "                    first TRUN.BAT",
       "  quorn continue    tally the phase just played and write the next TRUN.BAT,",
       "                    or mark the tournament complete and write TSTATS.DAT",
-      "  quorn result N SOUTH.WAR NORTH.WAR",
-      "                    record battle N from RESULTS.DAT (a line of TRUN.BAT)",
+      "  quorn fight N SOUTH.WAR NORTH.WAR",
+      "                    fight battle N and record it from RESULTS.DAT (a line",
+      "                    of TRUN.BAT); a battle already recorded is not fought",
       "  quorn ?           this help",
       "",
       "  Tournament mode of the battle program:",
@@ -203,12 +288,15 @@ void ShowUsage(Machine& machine) {
 
 void QuornMain(Machine& machine) {
   const auto words = quorn::Words(machine.CommandTail());
+  const quorn::EntrantFiles entrants(machine.files);
   if (words.empty()) {
     SetUp(machine);
   } else if (words == std::vector<std::string>{"CONFIGURE"}) {
     quorn::Configure(machine);
   } else if (words == std::vector<std::string>{"CONTINUE"}) {
     Continue(machine);
+  } else if (words.size() == 4 && words[0] == "FIGHT") {
+    FightBattle(machine, words);
   } else if (words.size() == 4 && words[0] == "RESULT") {
     RecordResult(machine, words);
   } else {
