@@ -38,7 +38,7 @@ rm -f quorn.dat quorn.cfg results.dat trun.bat tstats.dat
 printf ' 1 \r\n' > final.dat
 TALVANOR_KEYS="a <enter>" ./drelmoot > /dev/null 2>&1 &
 first=$!
-trap 'kill "$first" 2> /dev/null; wait; rm -rf "$work"' EXIT
+trap 'kill "$first" 2> /dev/null || true; wait || true; rm -rf "$work"' EXIT
 for ((i = 0; i < 600; i++)); do
   [[ -s trun.bat ]] && break
   sleep 0.1

@@ -119,14 +119,20 @@ for ((i = 1; i <= iterations; i++)); do
     fail "tournament resumed $i: records ahead of quorn.dat by wins $rw, losses $rl"
   echo "tournament kill $i: $recorded battles recorded at the kill, $finished at the end, records ahead by $rw/$rl"
 done
-# 3. One tournament killed again and again, resumed after every kill.
+# 3. One tournament of seven armies (42 battles) killed again and again,
+#    resumed after every kill, until it is finished.
 fresh
+mv spare/* . 2> /dev/null || true
+armies=$(ls | grep -i '\.war$' | head -7)
+for extra in $(ls | grep -i '\.war$' | tail -n +8); do mv "$extra" spare/; done
 wins=$(record_sum 14017) losses=$(record_sum 14217)
-kills=$((2 * iterations))
+kills=0
 RANDOM=500
 keys="x y <enter>"  # resumes when asked; otherwise accepts the settings of a new tournament
-for ((k = 1; k <= kills; k++)); do
-  kill_at "$(moment 3)" env TALVANOR_SEED=$k TALVANOR_TRACE=trace.txt TALVANOR_KEYS="$keys" ./drelmoot
+for ((k = 1; k <= 2 * iterations; k++)); do
+  [[ $k -gt 1 ]] && tr -d '\r' < final.dat | grep -qx ' 1 ' && break  # finished between the kills
+  kills=$k
+  kill_at "$(moment 2)" env TALVANOR_SEED=$k TALVANOR_TRACE=trace.txt TALVANOR_KEYS="$keys" ./drelmoot
   check_armies "kill $k of one tournament"
   decided=$(battles 'SOUTH|NORTH')
   dw=$(awk -v a="$(record_sum 14017)" -v b="$wins" -v r="$decided" 'BEGIN {print a - b - r}')

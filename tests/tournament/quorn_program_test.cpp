@@ -46,6 +46,10 @@ class QuornProgramTest : public ::testing::Test {
     files_fought.push_back(m.files.Resolve(words[0]).filename().string() + " / " +
                            m.files.Resolve(words[1]).filename().string());
     if (fought.size() == failing_battle) throw DosError("Disk full");
+    if (fought.size() == killed_battle) {
+      dir.Write("results.dat", words[1] + "\r\n");
+      throw GameClosed{};  // the whole game ends at once, as when it is killed
+    }
     const bool armies_there = m.files.Exists(words[0]) && m.files.Exists(words[1]);
     if (fought.size() != silent_battle && armies_there)
       dir.Write("results.dat", std::min(words[0], words[1]) + "\r\n");
@@ -74,6 +78,7 @@ class QuornProgramTest : public ::testing::Test {
   std::vector<std::string> files_fought;  // the files behind the two names
   size_t silent_battle = 0;   // this battle (1-based) writes no results.dat
   size_t failing_battle = 0;  // this one ends with an error
+  size_t killed_battle = 0;   // the game is killed right after this one saved its result
 };
 
 TEST_F(QuornProgramTest, SetUpWritesTheFirstPhase) {
@@ -205,6 +210,19 @@ TEST_F(QuornProgramTest, AResumedPhaseTakesInTheResultSavedBeforeTheStop) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "results.dat"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / quorn::kStartedFile));
   }
+}
+
+// The game killed right after a battle saved its result, and the tournament
+// resumed: the saved result counts, and the battle is not fought again.
+TEST_F(QuornProgramTest, AResultSavedJustBeforeAKillIsNotFoughtAgain) {
+  Run("quorn");
+  killed_battle = 1;
+  EXPECT_THROW(machine().RunCommand("trun.bat"), GameClosed);
+  killed_battle = 0;
+  machine_.reset();
+  machine().RunCommand("trun.bat");
+  EXPECT_EQ(fought.size(), 2u) << "the battle killed after its result was fought again";
+  EXPECT_EQ(State().battles[0].outcome, Outcome::NorthWon);
 }
 
 // Long names enter under aliases; a file added before the resume takes over
