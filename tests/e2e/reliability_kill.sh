@@ -2,8 +2,9 @@
 # Kills the real game programs at random moments and checks that nothing is
 # lost or torn: every army file keeps its length and readable fields, and the
 # records count every battle quorn has recorded plus at most the one battle in
-# progress (the winner's record is written before the loser's), also after
-# the killed tournament has been resumed and played to its end. Then one
+# progress (its result is saved first, then the winner's record, then the
+# loser's); after the killed tournament has been resumed and played to its
+# end, that battle counts in the standings and the records miss at most it. Then one
 # tournament is killed again and again and resumed each time: a battle whose
 # result was saved is never fought again, so the records never run ahead of
 # the standings and fall behind them by at most one battle per kill, and the
@@ -104,8 +105,7 @@ for ((i = 1; i <= iterations; i++)); do
   dl=$(awk -v a="$(record_sum 14217)" -v b="$losses" -v r="$recorded" 'BEGIN {print a - b - r}')
   [[ ($dw == 0 && $dl == 0) || ($dw == 1 && $dl == 0) || ($dw == 1 && $dl == 1) ]] ||
     fail "tournament kill $i: records ahead of quorn.dat by wins $dw, losses $dl ($recorded recorded)"
-  # Resumed after the kill, the tournament plays to its end; the records are
-  # then ahead of quorn's by the one battle that was in progress at most.
+  # Resumed after the kill, the tournament plays to its end.
   if tr -d '\r' < final.dat | grep -qx ' 0 '; then
     env TALVANOR_SEED=$i TALVANOR_KEYS="x y" ./drelmoot > /dev/null 2>&1 || true
   fi
@@ -115,9 +115,11 @@ for ((i = 1; i <= iterations; i++)); do
   finished=$(battles 'SOUTH|NORTH')
   rw=$(awk -v a="$(record_sum 14017)" -v b="$wins" -v r="$finished" 'BEGIN {print a - b - r}')
   rl=$(awk -v a="$(record_sum 14217)" -v b="$losses" -v r="$finished" 'BEGIN {print a - b - r}')
-  [[ ($rw == 0 && $rl == 0) || ($rw == 1 && $rl == 0) || ($rw == 1 && $rl == 1) ]] ||
-    fail "tournament resumed $i: records ahead of quorn.dat by wins $rw, losses $rl"
-  echo "tournament kill $i: $recorded battles recorded at the kill, $finished at the end, records ahead by $rw/$rl"
+  # The result saved by the battle in progress is taken in at the resume, so
+  # the records may miss that battle's win and loss (or its loss), never more.
+  [[ ($rw == 0 && $rl == 0) || ($rw == 0 && $rl == -1) || ($rw == -1 && $rl == -1) ]] ||
+    fail "tournament resumed $i: records off quorn.dat by wins $rw, losses $rl"
+  echo "tournament kill $i: $recorded battles recorded at the kill, $finished at the end, records off by $rw/$rl"
 done
 # 3. One tournament of seven armies (42 battles) killed again and again,
 #    resumed after every kill, until it is finished.
