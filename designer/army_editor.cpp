@@ -38,7 +38,7 @@ std::string KeyPieceWarning(const ArmyFile& army) {
 ArmyEditor::ArmyEditor(ArmyFile army, std::string file_name)
     : army_(std::move(army)), file_name_(std::move(file_name)) {}
 
-ArmyEditor::Outcome ArmyEditor::HandleKey(Key key, const DosFiles& files) {
+ArmyEditor::Outcome ArmyEditor::HandleKey(Key key, DosFiles& files) {
   Outcome outcome = Outcome::Stay;
   switch (mode_) {
     case Mode::Edit:
@@ -106,7 +106,7 @@ void ArmyEditor::HandleEditKey(Key key, Outcome& outcome) {
   if (std::memcmp(cells_before.data(), army_.cells.data(), sizeof cells_before) != 0) changed_ = true;
 }
 
-void ArmyEditor::HandleTyping(Key key, const DosFiles& files) {
+void ArmyEditor::HandleTyping(Key key, DosFiles& files) {
   const TextEntry::Result result = entry_.HandleKey(key);
   if (result == TextEntry::Result::Typing) return;
   const Mode was = mode_;
@@ -124,7 +124,7 @@ void ArmyEditor::HandleTyping(Key key, const DosFiles& files) {
   }
 }
 
-void ArmyEditor::AskToSave(const std::string& name, const DosFiles& files) {
+void ArmyEditor::AskToSave(const std::string& name, DosFiles& files) {
   // Another army's file is only replaced when the player says so.
   if (name != Capitals(file_name_) && files.Exists(name)) {
     replace_name_ = name;
@@ -135,7 +135,7 @@ void ArmyEditor::AskToSave(const std::string& name, const DosFiles& files) {
   Save(name, files);
 }
 
-void ArmyEditor::Save(const std::string& name, const DosFiles& files) {
+void ArmyEditor::Save(const std::string& name, DosFiles& files) {
   if (const auto error = SaveArmyFile(files, name, army_)) {
     Say("NOT SAVED - " + Capitals(*error), true);
     return;

@@ -21,7 +21,7 @@ class ArmyEditor {
   // `file_name`: the army file the army came from ("ALPHA.WAR"), empty for a new army.
   ArmyEditor(ArmyFile army, std::string file_name);
 
-  Outcome HandleKey(Key key, const DosFiles& files);
+  Outcome HandleKey(Key key, DosFiles& files);
   // `sprites` may be null: pieces are then shown as coloured squares.
   void Draw(Machine& m, const Sprites* sprites) const;
 
@@ -37,9 +37,9 @@ class ArmyEditor {
 
  private:
   void HandleEditKey(Key key, Outcome& outcome);
-  void HandleTyping(Key key, const DosFiles& files);
-  void AskToSave(const std::string& name, const DosFiles& files);
-  void Save(const std::string& name, const DosFiles& files);
+  void HandleTyping(Key key, DosFiles& files);
+  void AskToSave(const std::string& name, DosFiles& files);
+  void Save(const std::string& name, DosFiles& files);
   void Say(std::string message, bool warning) {
     message_ = std::move(message);
     warning_ = warning;

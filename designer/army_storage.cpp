@@ -27,10 +27,10 @@ LoadedArmy LoadArmyFile(const DosFiles& files, std::string_view name) {
   return {ArmyFile::FromBytes(bytes), ""};
 }
 
-std::optional<std::string> SaveArmyFile(const DosFiles& files, std::string_view name, const ArmyFile& army) {
+std::optional<std::string> SaveArmyFile(DosFiles& files, std::string_view name, const ArmyFile& army) {
   const std::vector<uint8_t> bytes = army.ToBytes();
   try {
-    ReplaceFile(files.Resolve(name), std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    files.Replace(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
   } catch (const DosError& error) {
     return error.what();
   }

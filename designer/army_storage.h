@@ -23,6 +23,6 @@ LoadedArmy LoadArmyFile(const DosFiles& files, std::string_view name);
 // Writes `army` (fields over its designer bytes) as `name`. Gives the system's
 // reason on failure, after which the old file is untouched and no temporary
 // file is left; std::nullopt on success.
-std::optional<std::string> SaveArmyFile(const DosFiles& files, std::string_view name, const ArmyFile& army);
+std::optional<std::string> SaveArmyFile(DosFiles& files, std::string_view name, const ArmyFile& army);
 
 }  // namespace talvanor

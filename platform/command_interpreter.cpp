@@ -100,7 +100,7 @@ class Output {
   void Finish() {
     if (file_.empty()) return;
     // Readers see the old file or the whole new one.
-    ReplaceFile(machine_.files.Resolve(file_), text_);
+    machine_.files.Replace(file_, text_);
   }
   void Line(std::string_view line) {
     if (!file_.empty()) {

@@ -1,6 +1,11 @@
 #include "platform/dos_names.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <memory>
 #include <set>
 
 #include "platform/ascii.h"
@@ -61,19 +66,29 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-std::vector<std::string> FileNames(const fs::path& directory) {
+std::vector<std::string> FileNames(const fs::path& directory, std::vector<std::string>* hidden) {
   std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(directory, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (!name.empty() && name[0] != '.' && entry.is_regular_file(ec)) names.push_back(name);
+  const std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(directory.c_str()), &::closedir);
+  if (!dir) return names;
+  while (const dirent* entry = ::readdir(dir.get())) {
+    if (entry->d_name[0] == '.') {
+      const std::string_view name = entry->d_name;
+      if (hidden && name != "." && name != "..") hidden->emplace_back(name);
+      continue;
+    }
+    bool plain = entry->d_type == DT_REG;
+    if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+      // A link counts by the file it leads to.
+      struct stat st;
+      plain = ::fstatat(::dirfd(dir.get()), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    }
+    if (plain) names.emplace_back(entry->d_name);
   }
   std::sort(names.begin(), names.end());
   return names;
 }
 
-std::vector<std::pair<std::string, std::string>> ListedNames(const fs::path& directory) {
-  const std::vector<std::string> names = FileNames(directory);
+std::vector<std::pair<std::string, std::string>> ListedNames(const std::vector<std::string>& names) {
   std::set<std::string> taken;
   std::vector<std::pair<std::string, std::string>> listed;  // (listed name, real name)
   std::vector<std::string> long_names;
@@ -99,6 +114,47 @@ std::vector<std::pair<std::string, std::string>> ListedNames(const fs::path& dir
     }
   }
   return listed;
+}
+
+const std::vector<std::string>& DirectoryNames::names() const {
+  if (!names_) {
+    hidden_.clear();
+    names_ = FileNames(directory_, &hidden_);
+    ++listings_;
+  }
+  return *names_;
+}
+
+const std::vector<std::string>& DirectoryNames::hidden_names() const {
+  names();
+  return hidden_;
+}
+
+std::optional<std::string> DirectoryNames::Find(std::string_view name) const {
+  const std::vector<std::string>& all = names();
+  if (std::binary_search(all.begin(), all.end(), name)) return std::string(name);
+  for (const std::string& real : all) {
+    if (SameIgnoringCase(real, name)) return real;
+  }
+  return std::nullopt;
+}
+
+bool DirectoryNames::Contains(std::string_view real_name) const {
+  const std::vector<std::string>& all = names();
+  return std::binary_search(all.begin(), all.end(), real_name);
+}
+
+void DirectoryNames::Added(std::string_view real_name) {
+  // Not listed yet: the listing will find the file itself.
+  if (!names_ || real_name.empty() || real_name[0] == '.') return;
+  const auto at = std::lower_bound(names_->begin(), names_->end(), real_name);
+  if (at == names_->end() || *at != real_name) names_->emplace(at, real_name);
+}
+
+void DirectoryNames::Removed(std::string_view real_name) {
+  if (!names_) return;
+  const auto at = std::lower_bound(names_->begin(), names_->end(), real_name);
+  if (at != names_->end() && *at == real_name) names_->erase(at);
 }
 
 std::string_view TrimName(std::string_view name) {

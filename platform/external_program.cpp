@@ -92,6 +92,8 @@ int SpawnAndWait(Machine& machine, const fs::path& program, const std::vector<st
   const int error = posix_spawn(&pid, argv_text[0].c_str(), &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return 127;
+  // The program may change the directory behind this one's back.
+  machine.files.ForgetListing();
 
   // The child has its own window or none; ours keeps answering meanwhile.
   for (;;) {

@@ -7,18 +7,13 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "platform/internal.h"
 #include "platform/types.h"
 
 namespace talvanor {
 namespace {
 
 int64_t Nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; }
-
-// Closes the descriptor when the read is done or abandoned.
-struct Descriptor {
-  int fd;
-  ~Descriptor() { ::close(fd); }
-};
 
 }  // namespace
 
@@ -32,7 +27,7 @@ const std::vector<uint8_t>& FileCache::Read(const std::filesystem::path& path, s
   entry = Entry{};  // nothing is kept of a file that fails to read
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throw DosError(errno == ENOENT ? "File not found" : "Permission denied");
-  Descriptor closer{fd};
+  const UniqueFd closer(fd);
   // The stamp of the file actually opened: one replaced since the stat above
   // is read as it is now.
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) throw DosError("File not found");

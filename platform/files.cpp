@@ -14,6 +14,7 @@
 
 #include "platform/ascii.h"
 #include "platform/dos_names.h"
+#include "platform/internal.h"
 #include "platform/number_format.h"
 #include "platform/types.h"
 
@@ -21,6 +22,18 @@ namespace talvanor {
 
 namespace fs = std::filesystem;
 using namespace dos_names;
+
+namespace {
+
+// What a rewrite replaces: nothing, a plain file (whose mode the new file
+// keeps) or a symbolic link.
+struct OldFile {
+  bool exists = false;
+  bool plain = false;
+  mode_t mode = 0;
+};
+
+}  // namespace
 
 struct DosFiles::Open {
   enum class Kind { Reading, Writing, Bytes };
@@ -33,6 +46,7 @@ struct DosFiles::Open {
   bool at_file_end = false;  // Reading: nothing more will come from the file
   int fd = -1;               // Reading and Bytes
   bool writable = true;      // Bytes: false through a symbolic link
+  OldFile old;               // Writing: the file the new contents replace
 
   // Reading: whether byte `pos` of `data` is there, reading more of the file as needed.
   bool Has(size_t pos) {
@@ -104,11 +118,6 @@ constexpr int kReplaceAttempts = 4;
   }
 }
 
-bool IsRegularFile(const fs::path& path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec);
-}
-
 void LockFd(int fd, int operation) {
   while (::flock(fd, operation) != 0) {
     if (errno != EINTR) FailWithErrno(errno);
@@ -158,26 +167,28 @@ class TemporaryFile {
   bool renamed_ = false;
 };
 
-}  // namespace
+// The file at `path`, not following a link. A directory or a device is never
+// replaced; a link is, by a plain file.
+OldFile LookAt(const fs::path& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return {};
+  if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) Fail("Path/File access error");
+  return {true, S_ISREG(st.st_mode) != 0, st.st_mode & 07777};
+}
 
-void ReplaceFile(const fs::path& path, std::string_view bytes) {
+void WriteReplacing(const fs::path& path, std::string_view bytes, const OldFile& old) {
   const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
-  struct stat old_file;
-  const bool exists = ::lstat(path.c_str(), &old_file) == 0;
-  // A directory or a device is never replaced; a link is, by a plain file.
-  if (exists && !S_ISREG(old_file.st_mode) && !S_ISLNK(old_file.st_mode)) Fail("Path/File access error");
-  const bool had_file = exists && S_ISREG(old_file.st_mode);
   for (int attempt = 1;; ++attempt) {
     TemporaryFile temp(directory);
     // Locked from (almost) its creation to its rename: a program starting
     // meanwhile leaves it alone.
     LockFd(temp.fd(), LOCK_EX);
     if (!temp.StillThere() && attempt < kReplaceAttempts) continue;
-    ::fchmod(temp.fd(), had_file ? (old_file.st_mode & 07777) : 0644);
+    ::fchmod(temp.fd(), old.plain ? old.mode : 0644);
     WriteAll(temp.fd(), bytes);
     // Flushed to the disk before the rename, so the new name never points at
     // data that is not there yet.
-    if (::fsync(temp.fd()) != 0) FailWithErrno(errno);
+    if (::fdatasync(temp.fd()) != 0) FailWithErrno(errno);
     const int error = temp.RenameTo(path);
     if (error == ENOENT && !temp.StillThere() && attempt < kReplaceAttempts) continue;
     if (error != 0) FailWithErrno(error);
@@ -185,18 +196,21 @@ void ReplaceFile(const fs::path& path, std::string_view bytes) {
   }
 }
 
-void RemoveAbandonedTemporaryFiles(const fs::path& directory) {
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(directory, ec)) {
-    const std::string name = entry.path().filename().string();
+}  // namespace
+
+void ReplaceFile(const fs::path& path, std::string_view bytes) { WriteReplacing(path, bytes, LookAt(path)); }
+
+void DosFiles::RemoveAbandonedTemporaryFiles() {
+  for (const std::string& name : names_.hidden_names()) {
     if (name.size() != kTemporaryNameLength || !name.starts_with(kTemporaryPrefix)) continue;
-    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const fs::path path = directory_ / name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat held, named;
     // Only a file no living program holds, and still the one of that name.
     if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(entry.path().c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
-      ::unlink(entry.path().c_str());
+        ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+      ::unlink(path.c_str());
     }
     ::close(fd);
   }
@@ -204,7 +218,7 @@ void RemoveAbandonedTemporaryFiles(const fs::path& directory) {
 
 FileLock::~FileLock() { ::close(fd_); }
 
-DosFiles::DosFiles(fs::path directory) : directory_(std::move(directory)) {}
+DosFiles::DosFiles(fs::path directory) : directory_(std::move(directory)), names_(directory_) {}
 
 DosFiles::~DosFiles() {
   // A file being rewritten and never closed is abandoned: the old file stays.
@@ -222,37 +236,37 @@ void DosFiles::KeepAlias(std::string_view alias, std::string real_name) {
 
 void DosFiles::ForgetKeptAliases() { kept_aliases_.clear(); }
 
-fs::path DosFiles::Resolve(std::string_view dos_name) const {
+std::string DosFiles::RealName(std::string_view dos_name) const {
   const std::string name(TrimName(dos_name));
   if (!AcceptableName(name)) Fail("File not found", name);
-  if (const auto kept = kept_aliases_.find(AsciiUpper(name)); kept != kept_aliases_.end()) {
-    return directory_ / kept->second;
-  }
-  const std::vector<std::string> names = FileNames(directory_);
-  if (std::find(names.begin(), names.end(), name) != names.end()) return directory_ / name;
-  for (const auto& real : names) {
-    if (SameIgnoringCase(real, name)) return directory_ / real;
-  }
+  if (const auto kept = kept_aliases_.find(AsciiUpper(name)); kept != kept_aliases_.end()) return kept->second;
+  if (std::optional<std::string> real = names_.Find(name)) return std::move(*real);
   if (name.find('~') != std::string::npos) {
     const std::string wanted = AsciiUpper(name);
-    if (auto it = aliases_.find(wanted); it != aliases_.end() && IsRegularFile(directory_ / it->second)) {
-      return directory_ / it->second;
-    }
-    for (const auto& [alias, real] : ListedNames(directory_)) {
-      if (alias == wanted) return directory_ / real;
+    if (auto it = aliases_.find(wanted); it != aliases_.end() && names_.Contains(it->second)) return it->second;
+    for (auto& [alias, real] : ListedNames(names_.names())) {
+      if (alias == wanted) return std::move(real);
     }
   }
-  return directory_ / AsciiLower(name);
+  return AsciiLower(name);
 }
+
+fs::path DosFiles::Resolve(std::string_view dos_name) const { return directory_ / RealName(dos_name); }
 
 bool DosFiles::Exists(std::string_view name) const {
   if (!AcceptableName(TrimName(name))) return false;
-  return IsRegularFile(Resolve(name));
+  return names_.Contains(RealName(name));
+}
+
+void DosFiles::Replace(std::string_view name, std::string_view bytes) {
+  const std::string real = RealName(name);
+  ReplaceFile(directory_ / real, bytes);
+  names_.Added(real);
 }
 
 std::vector<std::string> DosFiles::ListDirectory(std::string_view pattern) {
   std::vector<std::string> out;
-  for (const auto& [listed, real] : ListedNames(directory_)) {
+  for (const auto& [listed, real] : ListedNames(names_.names())) {
     if (!WildcardMatch(pattern, real)) continue;
     out.push_back(listed);
     if (listed != AsciiUpper(real)) aliases_[listed] = real;
@@ -275,20 +289,25 @@ std::unique_ptr<DosFiles::Open> DosFiles::Open::Prepare(const DosFiles& files, K
   open->kind = kind;
   open->path = files.Resolve(name);
   // A link may be read, and a rewrite replaces it; anything else but a plain
-  // file (a directory, a device) is never written.
-  std::error_code ec;
-  const fs::file_status status = fs::symlink_status(open->path, ec);
-  if (kind != Kind::Reading && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status)) {
-    Fail("Path/File access error");
-  }
+  // file (a directory, a device) is never written. A rewrite looks at the old
+  // file once, here.
+  if (kind == Kind::Writing) open->old = LookAt(open->path);
   return open;
 }
 
 void DosFiles::OpenForReading(std::string_view name, int handle) {
   auto open = Open::Prepare(*this, Open::Kind::Reading, name, handle);
-  if (!IsRegularFile(open->path)) Fail("File not found", TrimName(name));
-  open->fd = ::open(open->path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (open->fd < 0) FailWithErrno(errno);
+  open->fd = ::open(open->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (open->fd < 0) {
+    if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) Fail("File not found", TrimName(name));
+    FailWithErrno(errno);
+  }
+  // Only a plain file is read (a directory opens too, but is no file).
+  struct stat st;
+  if (::fstat(open->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(open->fd);
+    Fail("File not found", TrimName(name));
+  }
   open_[handle] = open.release();
 }
 
@@ -321,15 +340,22 @@ void DosFiles::OpenForWriting(std::string_view name, int handle) {
 
 void DosFiles::OpenForBytes(std::string_view name, int handle) {
   auto open = Open::Prepare(*this, Open::Kind::Bytes, name, handle);
-  open->fd = ::open(open->path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  open->fd = ::open(open->path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (open->fd < 0 && errno == ELOOP) {
     // A symbolic link: the file it leads to may be read, never written, and
     // a link that leads nowhere creates nothing.
-    open->fd = ::open(open->path.c_str(), O_RDONLY | O_CLOEXEC);
+    open->fd = ::open(open->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (open->fd < 0 && errno == ENOENT) Fail("File not found", TrimName(name));
     open->writable = false;
   }
-  if (open->fd < 0) FailWithErrno(errno);
+  if (open->fd < 0) FailWithErrno(errno == EISDIR ? ELOOP : errno);
+  // Anything but a plain file (a directory, a device) is never used for bytes.
+  struct stat st;
+  if (::fstat(open->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(open->fd);
+    Fail("Path/File access error");
+  }
+  names_.Added(open->path.filename().string());
   open_[handle] = open.release();
 }
 
@@ -338,7 +364,8 @@ bool DosFiles::Writable(int handle) { return Get(handle).For(Open::Kind::Bytes).
 void DosFiles::LockExclusive(int handle) { LockFd(Get(handle).For(Open::Kind::Bytes).fd, LOCK_EX); }
 
 std::unique_ptr<FileLock> DosFiles::TryLock(std::string_view name) {
-  const fs::path path = Resolve(name);
+  const std::string real = RealName(name);
+  const fs::path path = directory_ / real;
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0 && (errno == EACCES || errno == EROFS)) {
     // A lock file that is there can be held for reading too.
@@ -347,6 +374,7 @@ std::unique_ptr<FileLock> DosFiles::TryLock(std::string_view name) {
     if (fd < 0 && errno == ENOENT) errno = error;
   }
   if (fd < 0) FailWithErrno(errno);
+  names_.Added(real);
   auto lock = std::make_unique<FileLock>(fd);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) return nullptr;
@@ -361,7 +389,9 @@ void DosFiles::Close(int handle) {
   std::unique_ptr<Open> open(it->second);
   open_.erase(it);
   if (open->fd >= 0) ::close(open->fd);
-  if (open->kind == Open::Kind::Writing) ReplaceFile(open->path, open->data);
+  if (open->kind != Open::Kind::Writing) return;
+  WriteReplacing(open->path, open->data, open->old);
+  names_.Added(open->path.filename().string());
 }
 
 void DosFiles::CloseAll() {
@@ -377,12 +407,18 @@ void DosFiles::CloseAll() {
 }
 
 void DosFiles::DeleteFile(std::string_view name) {
-  const fs::path path = Resolve(name);
-  if (!IsRegularFile(path)) Fail("File not found", TrimName(name));
+  const std::string real = RealName(name);
+  if (!names_.Contains(real)) Fail("File not found", TrimName(name));
+  const fs::path path = directory_ / real;
   for (const auto& [handle, open] : open_) {
     if (open->path == path) Fail("File already open");
   }
-  if (::unlink(path.c_str()) != 0) FailWithErrno(errno);
+  if (::unlink(path.c_str()) != 0) {
+    if (errno != ENOENT) FailWithErrno(errno);
+    names_.Removed(real);  // gone already: another program took it
+    Fail("File not found", TrimName(name));
+  }
+  names_.Removed(real);
 }
 
 namespace {
@@ -448,19 +484,14 @@ void DosFiles::WriteText(int handle, std::string_view text) {
 int64_t DosFiles::FileLength(int handle) {
   Open& open = Get(handle);
   switch (open.kind) {
-    case Open::Kind::Reading: {
-      std::error_code ec;
+    case Open::Kind::Reading:
+    case Open::Kind::Bytes: {
       struct stat st;
       if (::fstat(open.fd, &st) != 0) FailWithErrno(errno);
       return st.st_size;
     }
     case Open::Kind::Writing:
       return static_cast<int64_t>(open.data.size());
-    case Open::Kind::Bytes: {
-      struct stat st;
-      if (::fstat(open.fd, &st) != 0) FailWithErrno(errno);
-      return st.st_size;
-    }
   }
   return 0;
 }

@@ -18,17 +18,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dos_names.h"
+
 namespace talvanor {
 
-// Makes `bytes` the whole contents of `path`: written to a temporary file
-// beside it (".talvanor-XXXXXX"), flushed to the disk and renamed over the
-// old file, so that a reader sees the old file or the whole new one. A
-// symbolic link at `path` is replaced, never followed. Throws DosError.
+// Makes `bytes` the whole contents of `path`: written in one go to a
+// temporary file beside it (".talvanor-XXXXXX"), flushed to the disk and
+// renamed over the old file, so that a reader sees the old file or the whole
+// new one. A symbolic link at `path` is replaced, never followed. Throws DosError.
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
-
-// Removes the temporary files that programs killed while writing left in
-// `directory`; those of programs still writing are locked and stay.
-void RemoveAbandonedTemporaryFiles(const std::filesystem::path& directory);
 
 // An exclusive hold on a file, kept until the object goes (or the program
 // dies): see DosFiles::TryLock.
@@ -52,12 +50,25 @@ class DosFiles {
 
   const std::filesystem::path& directory() const { return directory_; }
 
+  // The directory is listed once and then known from the program's own
+  // creations, renames and deletions: Forget at every program start, and
+  // after a program outside the game has run, lists it again when next needed.
+  void ForgetListing() { names_.Forget(); }
+  // How often the directory was listed (for the tests).
+  uint64_t listings() const { return names_.listings(); }
+
   // The real file a DOS name stands for: an existing file whose name matches
   // without regard to case (or a short alias such as LONGNA~1.WAR given by
   // ListDirectory); for a new file, the name in lower case. Trailing blanks
   // are not part of a name.
   std::filesystem::path Resolve(std::string_view name) const;
   bool Exists(std::string_view name) const;
+
+  // ReplaceFile on the file `name`.
+  void Replace(std::string_view name, std::string_view bytes);
+  // Removes the temporary files that programs killed while writing left;
+  // those of programs still writing are locked and stay.
+  void RemoveAbandonedTemporaryFiles();
 
   // The bare listing: names of the files matching a DOS pattern ("*.war"),
   // in capitals, in directory order (sorted here, for a stable order). A
@@ -108,7 +119,10 @@ class DosFiles {
  private:
   struct Open;
   Open& Get(int handle);
+  // The real name (in the directory) a DOS name stands for; see Resolve.
+  std::string RealName(std::string_view dos_name) const;
   std::filesystem::path directory_;
+  dos_names::DirectoryNames names_;
   std::map<int, Open*> open_;
   std::map<std::string, std::string> aliases_;  // ALIAS~1.WAR -> real name
   std::map<std::string, std::string> kept_aliases_;  // as aliases_, but whether the file is there or not

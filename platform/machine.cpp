@@ -204,7 +204,12 @@ float Machine::SeedTime() const {
 
 // --- program control
 
-int Machine::RunCommand(std::string_view command_line) { return RunCommandLine(*this, command_line); }
+int Machine::RunCommand(std::string_view command_line) {
+  // The command interpreter is a program start of its own: it sees the
+  // directory as it is now.
+  files.ForgetListing();
+  return RunCommandLine(*this, command_line);
+}
 
 void Machine::RunProgram(std::string_view name) {
   files.CloseAll();

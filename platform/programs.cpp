@@ -54,6 +54,10 @@ int RunProgramChain(Machine& machine, std::string name, std::string tail) {
     machine.set_command_tail(tail);
     machine.set_program_name(AsciiLower(ProgramKey(name)));
     machine.backend().SetTitle("Talvanor - " + machine.program_name());
+    // A program starts from the directory as it is now, and first removes
+    // what programs killed while writing a file left behind.
+    machine.files.ForgetListing();
+    machine.files.RemoveAbandonedTemporaryFiles();
     try {
       (*main)(machine);
       machine.files.CloseAll();

@@ -42,8 +42,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   RegisterGamePrograms(machine->programs);
-  // What a program killed while writing a file left behind.
-  RemoveAbandonedTemporaryFiles(machine->files.directory());
 
   // "talvanor PROGRAM ARGS..." runs PROGRAM, for starting one without its link.
   if (!machine->programs.Find(name) && argc > 1) {

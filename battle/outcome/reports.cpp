@@ -82,8 +82,13 @@ void SaveBattle(Vostrel& v, const std::string& winner, const std::string& loser)
   try {
     RecordBattle(v, winner, loser);
   } catch (const DosError&) {
-    std::error_code ignored;  // the error of the records is the one to report
-    if (IsTournamentBattle(v)) std::filesystem::remove(v.m.files.Resolve(kResultsFile), ignored);
+    if (IsTournamentBattle(v)) {
+      try {
+        v.m.files.DeleteFile(kResultsFile);
+      } catch (const DosError&) {
+        // The error of the records is the one to report.
+      }
+    }
     throw;
   }
 }

@@ -168,6 +168,49 @@ TEST_F(FilesTest, ListsDosNamesWithAliasesForLongNames) {
   EXPECT_EQ(next.Resolve("LONGNA~2.WAR"), dir.path() / "longnames.war");
 }
 
+// One listing serves a program start: what the program makes, rewrites and
+// deletes keeps it current; what others do shows at the next start.
+TEST_F(FilesTest, TheDirectoryIsListedOnceAndKeptCurrent) {
+  dir.Write("Alpha.War", "a");
+  dir.Write("notes.txt", "n");
+  EXPECT_TRUE(files->Exists("ALPHA.WAR"));
+  files->OpenForReading("alpha.war", 1);
+  files->Close(1);
+  files->OpenForWriting("RESULTS.DAT", 1);  // a new file
+  files->Close(1);
+  files->OpenForBytes("BRAVO.WAR", 2);      // created empty
+  files->Close(2);
+  files->Replace("Warlist.Dat", "x\r\n");
+  files->DeleteFile("NOTES.TXT");
+  EXPECT_TRUE(files->Exists("results.dat"));
+  EXPECT_TRUE(files->Exists("warlist.dat"));
+  EXPECT_FALSE(files->Exists("notes.txt"));
+  EXPECT_EQ(files->ListDirectory("*.*"), (std::vector<std::string>{"ALPHA.WAR", "BRAVO.WAR", "RESULTS.DAT", "WARLIST.DAT"}));
+  EXPECT_EQ(files->listings(), 1u);
+
+  // Another program's changes: unknown until the directory is listed again,
+  // and a file gone meanwhile is not found when opened.
+  dir.Write("other.war", "o");
+  fs::remove(dir.path() / "Alpha.War");
+  EXPECT_FALSE(files->Exists("OTHER.WAR"));
+  EXPECT_EQ(ErrorOf([&] { files->OpenForReading("ALPHA.WAR", 1); }), "File not found");
+  EXPECT_EQ(ErrorOf([&] { files->DeleteFile("ALPHA.WAR"); }), "File not found");
+  files->ForgetListing();
+  EXPECT_TRUE(files->Exists("OTHER.WAR"));
+  EXPECT_FALSE(files->Exists("ALPHA.WAR"));
+  EXPECT_EQ(files->listings(), 2u);
+}
+
+TEST_F(FilesTest, OnlyPlainFilesAreUsed) {
+  fs::create_directory(dir.path() / "sub.dat");
+  EXPECT_FALSE(files->Exists("SUB.DAT"));
+  EXPECT_EQ(ErrorOf([&] { files->OpenForReading("sub.dat", 1); }), "File not found");
+  EXPECT_EQ(ErrorOf([&] { files->OpenForBytes("sub.dat", 1); }), "Path/File access error");
+  EXPECT_EQ(ErrorOf([&] { files->OpenForWriting("sub.dat", 1); }), "Path/File access error");
+  EXPECT_EQ(ErrorOf([&] { files->DeleteFile("sub.dat"); }), "File not found");
+  EXPECT_TRUE(fs::is_directory(dir.path() / "sub.dat"));
+}
+
 TEST_F(FilesTest, HandleErrorsAndTheirMessages) {
   dir.Write("a.dat", "1\r\n");
   EXPECT_EQ(ErrorOf([&] { files->OpenForReading("missing.dat", 1); }), "File not found");
@@ -293,7 +336,7 @@ TEST_F(FilesTest, TemporaryFilesOfKilledProgramsAreRemoved) {
   dir.Write("army.war", "army");
   const int writing = ::open((dir.path() / ".talvanor-Xy34Zw").c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(::flock(writing, LOCK_EX), 0);
-  RemoveAbandonedTemporaryFiles(dir.path());
+  files->RemoveAbandonedTemporaryFiles();
   ::close(writing);
   EXPECT_EQ(DirectoryEntries(), (std::vector<std::string>{".talvanor-Xy34Zw", ".talvanor-notours", "army.war"}));
 }

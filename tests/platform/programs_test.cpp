@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+
 #include "platform/machine.h"
 #include "tests/platform/screen_text.h"
 #include "tests/support/test_support.h"
@@ -61,6 +63,22 @@ TEST_F(ProgramChain, ARunProgramStartsTheNamedProgramAfreshWithTheSameTail) {
   EXPECT_EQ(RunProgramChain(*machine_, "first", "A.WAR B.WAR"), 0);
   EXPECT_EQ(log_, (std::vector<std::string>{"first A.WAR B.WAR", "second A.WAR B.WAR second",
                                             "second A.WAR B.WAR second"}));
+}
+
+// Every program start, in the same process or not, sees the directory as it
+// is now, and lists it once.
+TEST_F(ProgramChain, EachStartListsTheDirectoryOnce) {
+  std::vector<bool> seen;
+  machine_->programs.Register("looks", [&](Machine& m) {
+    seen.push_back(m.files.Exists("NEW.DAT"));
+    m.files.Exists("OTHER.DAT");
+  });
+  const uint64_t before = machine_->files.listings();
+  RunProgramChain(*machine_, "looks", "");
+  std::ofstream(dir_.path() / "new.dat") << "made by another program";
+  RunProgramChain(*machine_, "looks", "");
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+  EXPECT_EQ(machine_->files.listings(), before + 2);
 }
 
 TEST_F(ProgramChain, EndProgramGivesItsStatus) {

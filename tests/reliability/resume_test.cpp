@@ -23,7 +23,7 @@ TEST(ResumedPhaseTest, FightsEveryBattleOnce) {
   machine->programs.Register("vostrel", [&](Machine& m) {
     const auto words = quorn::Words(m.CommandTail());
     ++fought[words[0] + " " + words[1]];
-    dir.Write("results.dat", words[0] + "\r\n");  // the south army wins
+    m.files.Replace("results.dat", words[0] + "\r\n");  // the south army wins
     m.EndProgram();
   });
   machine->RunCommand("quorn");

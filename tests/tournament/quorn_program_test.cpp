@@ -52,7 +52,7 @@ class QuornProgramTest : public ::testing::Test {
     }
     const bool armies_there = m.files.Exists(words[0]) && m.files.Exists(words[1]);
     if (fought.size() != silent_battle && armies_there)
-      dir.Write("results.dat", std::min(words[0], words[1]) + "\r\n");
+      m.files.Replace("results.dat", std::min(words[0], words[1]) + "\r\n");  // as the battle program writes it
     m.EndProgram();
   }
 

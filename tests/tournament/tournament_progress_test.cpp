@@ -40,7 +40,7 @@ class TournamentProgressTest : public ::testing::Test {
     // The army first in the alphabet wins.
     machine->programs.Register("vostrel", [this](Machine& m) {
       const auto words = quorn::Words(m.CommandTail());
-      dir.Write("results.dat", std::min(words.at(0), words.at(1)) + "\r\n");
+      m.files.Replace("results.dat", std::min(words.at(0), words.at(1)) + "\r\n");  // as the battle program writes it
       m.EndProgram();
     });
     try {
