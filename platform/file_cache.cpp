@@ -19,14 +19,17 @@ int64_t Nanoseconds(const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'00
 
 const std::vector<uint8_t>& FileCache::Read(const std::filesystem::path& path, size_t max_bytes) {
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw DosError("File not found");
-  const Stamp stamp{st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
   Entry& entry = entries_[path.string()];
-  if (entry.stamp == stamp && entry.max_bytes == max_bytes) return entry.bytes;
+  // A file never read is opened at once; a kept one is looked at first.
+  if (entry.stamp.size >= 0) {
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) throw DosError("File not found");
+    const Stamp stamp{st.st_dev, st.st_ino, st.st_size, Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim)};
+    if (entry.stamp == stamp && entry.max_bytes == max_bytes) return entry.bytes;
+  }
 
   entry = Entry{};  // nothing is kept of a file that fails to read
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw DosError(errno == ENOENT ? "File not found" : "Permission denied");
+  if (fd < 0) throw DosError(errno == ENOENT || errno == ENOTDIR ? "File not found" : "Permission denied");
   const UniqueFd closer(fd);
   // The stamp of the file actually opened: one replaced since the stat above
   // is read as it is now.
