@@ -141,7 +141,11 @@ for ((k = 1; k <= 2 * iterations; k++)); do
   [[ $dw -le 1 ]] || fail "kill $k of one tournament: the records are $dw battles ahead of the standings"
 done
 printf 'left by a killed program' > .talvanor-AbCdEf
-timeout 600 env TALVANOR_SEED=99 TALVANOR_TRACE=trace.txt TALVANOR_KEYS="$keys" ./drelmoot > /dev/null 2>&1 || true
+# The last start resumes the tournament; one finished between the kills is
+# left as it is (Q at the first screen), and the start only tidies up.
+last_keys=$keys
+tr -d '\r' < final.dat | grep -qx ' 1 ' && last_keys="q"
+timeout 600 env TALVANOR_SEED=99 TALVANOR_TRACE=trace.txt TALVANOR_KEYS="$last_keys" ./drelmoot > /dev/null 2>&1 || true
 tr -d '\r' < final.dat | grep -qx ' 1 ' || fail "one tournament: not finished after $kills kills"
 [[ $(battles PENDING) == 0 ]] || fail "one tournament: battles left pending"
 check_armies "one tournament"
