@@ -1,8 +1,8 @@
 // Whole battles over the demo armies of the game folder, against the floor:
 // the work no battle can skip, two draws of the generator and the digit for
 // every cell of every click. All per-cell figures count visited cells
-// (clicks x 1600), and every whole-battle benchmark also measures the floor
-// itself in the same run and reports its ratio to it ("x_floor").
+// (clicks x 1600), and the whole battles of the rules library also run the
+// floor beside them and report the ratio ("x_floor").
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -69,25 +69,6 @@ uint32_t FloorClick(uint32_t& s) {
   return sum;
 }
 
-// The floor measured on the spot in processor time, as Google Benchmark
-// measures the battles, for the ratio printed beside a whole battle: the
-// best of a few rounds, so that other work on the machine counts least.
-double FloorNsPerCell() {
-  constexpr int kClicks = 2000;
-  double best = 0;
-  uint32_t s = 0x50000;
-  for (int round = 0; round < 5; ++round) {
-    uint32_t sum = 0;
-    const std::clock_t start = std::clock();
-    for (int click = 0; click < kClicks; ++click) sum += FloorClick(s);
-    const std::clock_t end = std::clock();
-    benchmark::DoNotOptimize(sum);
-    const double ns = 1e9 * static_cast<double>(end - start) / CLOCKS_PER_SEC / (double{kClicks} * kFieldCells);
-    if (round == 0 || ns < best) best = ns;
-  }
-  return best;
-}
-
 void ReportPerCell(benchmark::State& state, int64_t battles, double clicks) {
   state.counters["battles_per_s"] = benchmark::Counter(static_cast<double>(battles), benchmark::Counter::kIsRate);
   state.counters["clicks_per_battle"] = clicks / static_cast<double>(battles);
@@ -95,12 +76,39 @@ void ReportPerCell(benchmark::State& state, int64_t battles, double clicks) {
       benchmark::Counter(clicks * kFieldCells, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Adds x_floor: the battle's CPU time per visited cell over the floor's.
-void ReportRatio(benchmark::State& state, double clicks, double floor_ns) {
-  state.counters["floor_ns_per_cell"] = floor_ns;
-  state.counters["x_floor"] = benchmark::Counter(clicks * kFieldCells * floor_ns * 1e-9,
-                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
+// The ratio to the floor, measured so that other work on the machine weighs
+// on both alike: after every battle the floor's work for as many clicks runs
+// at once, and the two add up their processor times apart.
+class FloorRatio {
+ public:
+  // Times `battle` (which gives its clicks), then the floor for those clicks.
+  template <typename Battle>
+  double Time(benchmark::State& state, Battle battle) {
+    const std::clock_t start = std::clock();
+    const double clicks = battle();
+    const std::clock_t battle_end = std::clock();
+    state.PauseTiming();
+    for (int click = 0; click < static_cast<int>(clicks); ++click) sum_ += FloorClick(s_);
+    benchmark::DoNotOptimize(sum_);
+    battle_ticks_ += battle_end - start;
+    floor_ticks_ += std::clock() - battle_end;
+    state.ResumeTiming();
+    cells_ += clicks * kFieldCells;
+    return clicks;
+  }
+  // floor_ns_per_cell, and x_floor: the battles' processor time over the floor's.
+  void Report(benchmark::State& state) const {
+    state.counters["floor_ns_per_cell"] = 1e9 * static_cast<double>(floor_ticks_) / CLOCKS_PER_SEC / cells_;
+    state.counters["x_floor"] = static_cast<double>(battle_ticks_) / static_cast<double>(floor_ticks_);
+  }
+
+ private:
+  uint32_t s_ = 0x50000;
+  uint32_t sum_ = 0;
+  std::clock_t battle_ticks_ = 0;
+  std::clock_t floor_ticks_ = 0;
+  double cells_ = 0;
+};
 
 void BM_ClickFloor(benchmark::State& state) {
   uint32_t s = 0x50000;
@@ -117,18 +125,20 @@ void BM_WholeBattle(benchmark::State& state) {
     state.SkipWithError("no demo armies in the game folder; build the game first");
     return;
   }
-  const double floor_ns = FloorNsPerCell();
+  FloorRatio ratio;
   double clicks = 0;
   int64_t battles = 0;
   for (auto _ : state) {
     const Pairing p = PairingOf(battles, armies.size());
-    const Outcome outcome = PlayBattle(armies[p.south], armies[p.north], p.start_state);
-    benchmark::DoNotOptimize(outcome);
-    clicks += outcome.click_counter;
+    clicks += ratio.Time(state, [&] {
+      const Outcome outcome = PlayBattle(armies[p.south], armies[p.north], p.start_state);
+      benchmark::DoNotOptimize(outcome);
+      return outcome.click_counter;
+    });
     ++battles;
   }
   ReportPerCell(state, battles, clicks);
-  ReportRatio(state, clicks, floor_ns);
+  ratio.Report(state);
 }
 BENCHMARK(BM_WholeBattle)->Unit(benchmark::kMillisecond);
 
@@ -155,21 +165,23 @@ void BM_WholeBattleObserved(benchmark::State& state) {
     state.SkipWithError("no demo armies in the game folder; build the game first");
     return;
   }
-  const double floor_ns = FloorNsPerCell();
   IdleObserver observer;
   BattleObserver& watcher = observer;
+  FloorRatio ratio;
   double clicks = 0;
   int64_t battles = 0;
   for (auto _ : state) {
     const Pairing p = PairingOf(battles, armies.size());
-    Battle battle(armies[p.south], armies[p.north], p.start_state);
-    while (battle.RunClick(watcher) == Progress::kGoesOn) {
-    }
-    clicks += battle.state().click_counter;
+    clicks += ratio.Time(state, [&] {
+      Battle battle(armies[p.south], armies[p.north], p.start_state);
+      while (battle.RunClick(watcher) == Progress::kGoesOn) {
+      }
+      return battle.state().click_counter;
+    });
     ++battles;
   }
   ReportPerCell(state, battles, clicks);
-  ReportRatio(state, clicks, floor_ns);
+  ratio.Report(state);
 }
 BENCHMARK(BM_WholeBattleObserved)->Unit(benchmark::kMillisecond);
 

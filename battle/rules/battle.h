@@ -10,6 +10,7 @@
 #include "battle/rules/army_file.h"
 #include "battle/rules/battle_state.h"
 #include "battle/rules/cell_draws.h"
+#include "battle/rules/field_masks.h"
 #include "battle/rules/observer.h"
 
 namespace talvanor {
@@ -66,7 +67,12 @@ class Battle {
   Outcome outcome() const;
 
   const BattleState& state() const { return state_; }
-  BattleState& state() { return state_; }
+  // The state to change from outside (tests, tools, the battle program
+  // clearing its field): the battle looks at its whole field again.
+  BattleState& state() {
+    masks_.Invalidate();
+    return state_;
+  }
 
  private:
   template <class Observer>
@@ -81,6 +87,7 @@ class Battle {
   std::optional<Ending> ending_;
   bool stopped_ = false;
   CellDraws draws_;
+  FieldMasks masks_;
 };
 
 // A headless battle from start state `start_state` (the 24-bit generator

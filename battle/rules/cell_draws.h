@@ -39,14 +39,20 @@ constexpr AffineStep GeneratorSteps(uint32_t n) {
   return result;
 }
 
-// How many steps from state 0 reach s: the generator runs through all 2^24
-// states, and modulo 2^k it runs through all 2^k, so the count is found one
-// bit at a time.
+// How many steps from state 0 reach s. The generator runs through all 2^24
+// states, and modulo 2^k through all 2^k, so the count is found one bit at a
+// time: when the state reached so far agrees with s in its low k bits but not
+// in bit k, 2^k more steps (a whole round modulo 2^k) put bit k right.
 constexpr uint32_t StepsFromZero(uint32_t s) {
   uint32_t steps = 0;
+  uint32_t reached = 0;                    // the state `steps` steps on from 0
+  AffineStep round_of_bit = kGeneratorStep;  // 2^bit steps
   for (int bit = 0; bit < 24; ++bit) {
-    const uint32_t low_bits = (2u << bit) - 1;
-    if ((GeneratorSteps(steps)(0) ^ s) & low_bits) steps |= 1u << bit;
+    if (((reached ^ s) >> bit) & 1) {
+      reached = round_of_bit(reached);
+      steps |= 1u << bit;
+    }
+    round_of_bit = round_of_bit.After(round_of_bit);
   }
   return steps;
 }

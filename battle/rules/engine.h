@@ -45,6 +45,9 @@ inline int PieceCode(float value) {
   return kPieceCodeSlots[slot];
 }
 
+// The kind number (1-18) of a piece code.
+inline int KindNumber(int code) { return code > kSouthCodeOffset ? code - kSouthCodeOffset : code; }
+
 // The acting piece of a turn.
 struct Actor {
   int x;                  // the start cell
@@ -55,7 +58,7 @@ struct Actor {
 
   static Actor At(int x, int y, int code) {
     const bool north = code < kSouthCodeOffset;
-    return {x, y, code, north, &PieceKindOf(north ? code : code - kSouthCodeOffset)};
+    return {x, y, code, north, &PieceKindOf(KindNumber(code))};
   }
 };
 
@@ -79,7 +82,7 @@ class Engine {
   [[gnu::always_inline]] Progress Dispatch(int x, int y, int digit);
   [[gnu::always_inline]] Progress Turn(const Actor& a, int digit);
   [[gnu::always_inline]] Progress Step(const Actor& a, int dx, int dy);
-  bool StepIsStopped(const Actor& a, float& start);
+  bool StepIsStopped(const Actor& a);
   Progress Fire(const Actor& a);
   Progress Blast(const Actor& a);
 
@@ -92,6 +95,15 @@ class Engine {
     return Progress::kStopped;
   }
   float& OwnScore(const Actor& a) { return a.north ? b_.north_score : b_.south_score; }
+  // Every cell the rules write goes through these, which keep the masks.
+  void Empty(int x, int y) {
+    b_.cell(x, y) = 0;
+    battle_.masks_.Emptied(x, y);
+  }
+  void Occupy(int x, int y, float code) {
+    b_.cell(x, y) = code;
+    battle_.masks_.Filled(x, y);
+  }
   int CurrentX() const { return static_cast<int>(b_.current.x); }
   int CurrentY() const { return static_cast<int>(b_.current.y); }
   // The random digit variable as a digit 0-9.

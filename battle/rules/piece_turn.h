@@ -71,7 +71,7 @@ inline Progress Engine<Observer>::Turn(const Actor& a, int digit) {
       o_.MoverDestroyed(a.x, a.y);
       after_action = false;
     } else {
-      b_.cell(dx, dy) = b_.piece_kind;
+      Occupy(dx, dy, b_.piece_kind);
     }
   } else if (digit == 4) {
     if (const Progress shot = Fire(a); shot != Progress::kGoesOn) return shot;

@@ -10,25 +10,21 @@ inline constexpr float kObstacleCleared = 4;
 
 // An enemy obstacle met by the mover: a `clearer` takes it, every other mover
 // is destroyed (mines) or refused (barriers). True when the step is decided.
-inline bool MeetObstacle(BattleState& b, float obstacle, bool clearer, bool destroys, float& start) {
+inline bool MeetObstacle(BattleState& b, float obstacle, bool clearer, bool destroys) {
   if (clearer) {
     if (b.destination_content == obstacle) b.step_result = kObstacleCleared;
     return false;
   }
   if (b.destination_content != obstacle) return false;
-  if (destroys) {
-    start = 0;
-    b.step_result = kMoverDestroyed;
-  } else {
-    b.step_result = kStepRefused;
-  }
+  b.step_result = destroys ? kMoverDestroyed : kStepRefused;
   return true;
 }
 
 // Rules 1-9 for an occupied destination; true when the step is decided
-// without a move. (Onto an empty cell every step moves.)
+// without a move (the caller empties the start cell of a destroyed mover).
+// Onto an empty cell every step moves.
 template <class Observer>
-bool Engine<Observer>::StepIsStopped(const Actor& a, float& start) {
+bool Engine<Observer>::StepIsStopped(const Actor& a) {
   BattleState& b = b_;
   const float c = b.destination_content;
   if ((!a.north && c > 50) || (a.north && c < 50 && c != 0)) {
@@ -36,14 +32,13 @@ bool Engine<Observer>::StepIsStopped(const Actor& a, float& start) {
     return true;
   }
   const PieceKind& kind = *a.kind;
-  if (MeetObstacle(b, kNorthMine, !a.north && kind.clears_mines, true, start)) return true;
-  if (MeetObstacle(b, kSouthMine, a.north && kind.clears_mines, true, start)) return true;
-  if (MeetObstacle(b, kNorthBarrier, !a.north && kind.clears_barriers, false, start)) return true;
-  if (MeetObstacle(b, kSouthBarrier, a.north && kind.clears_barriers, false, start)) return true;
+  if (MeetObstacle(b, kNorthMine, !a.north && kind.clears_mines, true)) return true;
+  if (MeetObstacle(b, kSouthMine, a.north && kind.clears_mines, true)) return true;
+  if (MeetObstacle(b, kNorthBarrier, !a.north && kind.clears_barriers, false)) return true;
+  if (MeetObstacle(b, kSouthBarrier, a.north && kind.clears_barriers, false)) return true;
   if (b.step_result == kObstacleCleared) return false;
   // Kind 18 cannot take the enemy key piece: it dies and the enemy scores.
   if (kind.code == 18 && c == (a.north ? kSouthKey : kNorthKey)) {
-    start = 0;
     (a.north ? b.south_score : b.north_score) += 100;
     b.step_result = kMoverDestroyed;
     return true;
@@ -53,7 +48,6 @@ bool Engine<Observer>::StepIsStopped(const Actor& a, float& start) {
   const auto strength = static_cast<float>(kind.strength);
   const float defender = KindOf(c);
   if (strength < defender && defender != 9 && strength != 9) {
-    start = 0;
     OwnScore(a) += 1;
     b.step_result = kMoverDestroyed;
     return true;
@@ -77,11 +71,13 @@ inline Progress Engine<Observer>::Step(const Actor& a, int dx, int dy) {
   b_.destination_content = c;
   b_.destination = {static_cast<float>(dx), static_cast<float>(dy)};
   if (!o_.StepBegins()) return Stop();
-  float& start = b_.cell(a.x, a.y);
-  if (c != 0 && StepIsStopped(a, start)) return Progress::kGoesOn;
+  if (c != 0 && StepIsStopped(a)) {
+    if (b_.step_result == kMoverDestroyed) Empty(a.x, a.y);
+    return Progress::kGoesOn;
+  }
 
   o_.PieceMoved(a.x, a.y, dx, dy, b_.piece_kind);
-  start = 0;
+  Empty(a.x, a.y);
   if (c >= 1 && c <= 18) {
     if (c == kNorthKey) return End(Ending::kSouth);
     b_.south_score += c;

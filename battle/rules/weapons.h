@@ -20,7 +20,7 @@ Progress Engine<Observer>::Fire(const Actor& a) {
   for (int i = 1; i <= range; ++i) {
     const int ty = a.y + forward * i;
     if (ty < 1 || ty > kFieldSize) continue;
-    float& target = b_.cell(a.x, ty);
+    const float target = b_.cell(a.x, ty);
     if (target == 0) {
       o_.ShellFlies(a.x, ty, a.north);
       continue;
@@ -29,7 +29,7 @@ Progress Engine<Observer>::Fire(const Actor& a) {
     if (!hit) continue;
     o_.ShellHits(a.x, a.y, a.x, ty);
     if (target == (a.north ? kSouthKey : kNorthKey)) return End(a.north ? Ending::kNorth : Ending::kSouth);
-    target = 0;
+    Empty(a.x, ty);
     OwnScore(a) += 50;
     o_.TargetDestroyed(a.x, ty);
     return Progress::kGoesOn;
@@ -51,16 +51,15 @@ template <class Observer>
 Progress Engine<Observer>::Blast(const Actor& a) {
   o_.SelfDestructs(a.x, a.y);
   OwnScore(a) += 20;
-  b_.cell(a.x, a.y) = 0;
+  Empty(a.x, a.y);
   for (const int nx : {a.x - 1, a.x + 1}) {
     const float beside = b_.cell(nx, a.y);
     if (beside == kNorthKey) return End(Ending::kSouth);
     if (beside == kSouthKey) return End(Ending::kNorth);
   }
   for (const int nx : {a.x - 1, a.x + 1}) {
-    float& neighbour = b_.cell(nx, a.y);
-    if (neighbour == 0) continue;
-    neighbour = 0;
+    if (b_.cell(nx, a.y) == 0) continue;
+    Empty(nx, a.y);
     o_.NeighbourDestroyed(nx, a.y);
     OwnScore(a) += 20;
   }

@@ -57,6 +57,9 @@ TEST(CellDraws, RunsMatchCellByCell) {
   ASSERT_EQ(NextRandomState(before_zero), 0u);
   EXPECT_EQ(StepsToZeroDraw(before_zero), 0u);
   EXPECT_EQ(StepsToZeroDraw(0), kRandomMask);
+  for (uint32_t steps : {0u, 1u, 2u, 255u, 0x50000u, 0x123457u, kRandomMask - 1, kRandomMask}) {
+    EXPECT_EQ(StepsFromZero(GeneratorSteps(steps)(0)), steps);
+  }
   std::vector<uint32_t> starts = {0, 1, Rng::kStartState, 0xABCDEF, kRandomMask};
   for (uint32_t back = 0; back < 100; ++back) starts.push_back(GeneratorSteps(kRandomMask - back)(0));
   for (uint32_t start : starts) {
