@@ -5,6 +5,7 @@
 
 #include <fstream>
 
+#include "platform/image_file.h"
 #include "platform/machine.h"
 #include "tests/platform/screen_text.h"
 #include "tests/support/test_support.h"
@@ -124,7 +125,11 @@ TEST_F(RunGameTest, EndingsBecomeExitStatuses) {
 // The screen keeps the DOS message; standard error also names the file, or
 // says why a wait for a key cannot end and what to do about it.
 TEST_F(RunGameTest, StandardErrorSaysWhatWentWrong) {
-  machine_->programs.Register("pictures", [](Machine& m) { m.files.OpenForReading("GRF001.GRF", 1); });
+  machine_->programs.Register("text", [](Machine& m) { m.files.OpenForReading("SND.DAT", 1); });
+  machine_->programs.Register("pictures", [](Machine& m) {
+    std::vector<uint16_t> sprite(64);
+    LoadImageFile(m.files, m.file_cache, "GRF001.GRF", sprite);
+  });
   machine_->programs.Register("replaced", [](Machine& m) { m.RunProgram("design.exe"); });
   machine_->programs.Register("waits", [](Machine& m) { m.Wait(0); });
   struct Case {
@@ -133,6 +138,7 @@ TEST_F(RunGameTest, StandardErrorSaysWhatWentWrong) {
     std::vector<std::string> errors;
   };
   const Case kCases[] = {
+      {"text", 1, {"talvanor: File not found: SND.DAT\n"}},
       {"pictures", 1, {"talvanor: File not found: GRF001.GRF\n"}},
       {"replaced", 1, {"talvanor: File not found: design.exe\n"}},
       {"waits", 3, {"no display and no key script", "TALVANOR_KEYS"}},
