@@ -1,5 +1,5 @@
 // How the machine meets the outside world: a window or nothing. The game logic
-// never sees SDL; only platform/sdl/ does.
+// never sees SDL; only platform/sdl/ does, and it is a module of its own.
 #pragma once
 
 #include <memory>
@@ -26,20 +26,22 @@ class Backend {
   virtual bool headless() const = 0;
 };
 
+// How the window opens (TALVANOR_VIDEO=none opens none).
 struct BackendOptions {
-  bool want_video = true;    // TALVANOR_VIDEO != none
-  bool want_audio = true;    // TALVANOR_AUDIO != none and not TALVANOR_FAST
-  int volume = 50;           // TALVANOR_VOLUME, 0-100
-  int scale = 2;             // initial window scale
+  bool want_audio = true;           // TALVANOR_AUDIO != none and not TALVANOR_FAST
+  int volume = 50;                  // TALVANOR_VOLUME, 0-100
+  int scale = 2;                    // initial window scale
   Scaling scaling = Scaling::Auto;  // TALVANOR_SCALE
 };
 
 // No window, no sound.
 std::unique_ptr<Backend> MakeHeadlessBackend();
-// An SDL2 window (and audio following `speaker` on `clock`). Falls back to the
-// headless back-end, with one notice line on standard error, when no display
-// is available; plays silently when no audio device opens.
-std::unique_ptr<Backend> MakeSdlBackend(const BackendOptions& options, const Speaker& speaker,
-                                        const Clock& clock);
+// A window (and sound following `speaker` on `clock`), from the window and
+// sound module beside the executable, which is loaded only now. Falls back to
+// the headless back-end, with one notice line on standard error, when the
+// module or a library it needs cannot be loaded or no display is available;
+// plays silently when no audio device opens.
+std::unique_ptr<Backend> MakeWindowBackend(const BackendOptions& options, const Speaker& speaker,
+                                           const Clock& clock);
 
 }  // namespace talvanor

@@ -101,7 +101,7 @@ std::unique_ptr<Machine> Machine::FromEnvironment() {
     backend_options.want_audio = options.audio && !options.fast;
     backend_options.volume = options.volume;
     backend_options.scaling = options.scaling;
-    machine->backend_ = MakeSdlBackend(backend_options, machine->speaker, *machine->clock_);
+    machine->backend_ = MakeWindowBackend(backend_options, machine->speaker, *machine->clock_);
   }
   return machine;
 }

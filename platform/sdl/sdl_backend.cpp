@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <type_traits>
 
 #include "platform/backend.h"
+#include "platform/backend_module.h"
 #include "platform/backend_picture.h"
 #include "platform/internal.h"
 #include "platform/png_writer.h"
@@ -230,16 +232,18 @@ class SdlBackend final : public Backend {
 
 std::string SdlFailure(const char* call) { return std::string(call) + ": " + SDL_GetError(); }
 
-std::unique_ptr<Backend> MakeSdlBackend(const BackendOptions& options, const Speaker& speaker,
-                                        const Clock& clock) {
-  if (options.want_video) {
-    auto backend = std::make_unique<SdlBackend>(options.scaling);
-    const std::string failure = backend->Open(options, speaker, clock);
-    if (failure.empty()) return backend;
-    backend.reset();
-    std::fprintf(stderr, "talvanor: no display (%s), running headless\n", failure.c_str());
-  }
-  return MakeHeadlessBackend();
-}
-
 }  // namespace talvanor
+
+// The module's entry (see platform/backend_module.h).
+extern "C" talvanor::Backend* talvanor_open_window_backend(const talvanor::BackendOptions* options,
+                                                           const talvanor::Speaker* speaker,
+                                                           const talvanor::Clock* clock) {
+  using namespace talvanor;
+  auto backend = std::make_unique<SdlBackend>(options->scaling);
+  const std::string failure = backend->Open(*options, *speaker, *clock);
+  if (failure.empty()) return backend.release();
+  backend.reset();
+  std::fprintf(stderr, "talvanor: no display (%s), running headless\n", failure.c_str());
+  return nullptr;
+}
+static_assert(std::is_same_v<decltype(&talvanor_open_window_backend), talvanor::OpenWindowBackendFunction>);

@@ -8,16 +8,8 @@ set -euo pipefail
 game=${1:?game folder}
 lib=$(cd "$(dirname "${BASH_SOURCE[0]}")/lib" && pwd)
 source "$lib/game_copy.bash"
-for tool in xvfb-run xdotool; do command -v $tool > /dev/null || fail "$tool is not installed"; done
-
-# The display keeps its frame buffer as a file in this folder.
-if [[ -z ${SCALING_FRAME_DIR:-} ]]; then
-  frames=$(mktemp -d)
-  trap 'rm -rf "$frames"' EXIT
-  status=0
-  SCALING_FRAME_DIR=$frames xvfb-run -a -s "-screen 0 1600x1200x24 -fbdir $frames" bash "$0" "$@" || status=$?
-  exit $status
-fi
+command -v xdotool > /dev/null || fail "xdotool is not installed"
+rerun_on_virtual_display "$0" "$@"
 enter_game_copy "$game"
 # SDL's X11 and D-Bus libraries keep small buffers to the end of the process.
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
@@ -44,7 +36,7 @@ find_window() {
 shows_menu() {
   for _ in $(seq 60); do
     sleep 0.5
-    cp "$SCALING_FRAME_DIR/Xvfb_screen0" "$work/frame"
+    cp "$VIRTUAL_DISPLAY_FRAMES/Xvfb_screen0" "$work/frame"
     python3 "$lib/window_shows.py" "$work/frame" "$work/menu.png" "$(geometry)" "$1" > "$work/faults" && return
   done
   fail "$2: window $(geometry) does not show the menu at $1:

@@ -1,5 +1,5 @@
 # Shared by the end-to-end scripts: a scratch copy of the game folder to run
-# the real programs in, and readers for army records.
+# the real programs in, a virtual display, and readers for army records.
 
 fail() { echo "FAIL: $*"; exit 1; }
 
@@ -16,3 +16,16 @@ single() { od -An -tf4 -j "$2" -N4 "$1" | tr -d ' '; }
 
 # Battles recorded in an army file: wins + losses (singles at bytes 14017 and 14217).
 games() { awk -v w="$(single "$1" 14017)" -v l="$(single "$1" 14217)" 'BEGIN {print int(w) + int(l)}'; }
+
+# Runs the calling script again, once, on a virtual X display of 1600 x 1200
+# whose frame buffer is the file $VIRTUAL_DISPLAY_FRAMES/Xvfb_screen0, and
+# ends with its status: rerun_on_virtual_display "$0" "$@".
+rerun_on_virtual_display() {
+  [[ -n ${VIRTUAL_DISPLAY_FRAMES:-} ]] && return
+  command -v xvfb-run > /dev/null || fail "xvfb-run is not installed"
+  local frames status=0
+  frames=$(mktemp -d)
+  VIRTUAL_DISPLAY_FRAMES=$frames xvfb-run -a -s "-screen 0 1600x1200x24 -fbdir $frames" bash "$@" || status=$?
+  rm -rf "$frames"
+  exit $status
+}
