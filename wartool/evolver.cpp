@@ -15,7 +15,8 @@ namespace {
 // screening has cost about as much as an exact score, a challenger that also
 // beats the best army on a larger sample is scored exactly; it becomes the
 // best army only if it is exactly better, and otherwise the climb starts
-// again from the best army.
+// again from the best army. So does the last challenger when the run ends by
+// its count of generations.
 class Search {
  public:
   Search(SuiteScoring& scoring, const EvolveSettings& settings, const std::function<double()>& seconds_now,
@@ -63,23 +64,34 @@ class Search {
       seconds_per_state_ = (seconds_now_() - generation_start) / static_cast<double>(cost);
       screened += cost;
       Report();
-      if (challenger.cells == result.best.cells || (screened < exact_cost && !LastChance())) continue;
+      if (screened < exact_cost && !LastChance()) continue;
       screened = 0;
-      if (!LooksBetter(challenger, result.best)) {
-        challenger = result.best;
-        continue;
-      }
-      const std::optional<double> score = Exact(challenger);
-      if (!score) return;
-      ++status_.exact;
-      if (*score > *status_.best_score) {
-        result.best = challenger;
-        status_.best_score = score;
-        AddClimb(result, result.best);
-      } else {
-        challenger = result.best;
-      }
+      if (!Confirm(challenger, result)) return;
     }
+    // The climb since the last exact score is not thrown away at the end.
+    if (!Stopping()) Confirm(challenger, result);
+  }
+
+  // A challenger that beats the best army on a large sample is scored
+  // exactly and becomes the best army if it is exactly better; otherwise the
+  // climb goes back to the best army. False when stopped meanwhile.
+  bool Confirm(ArmyFile& challenger, EvolveResult& result) {
+    if (challenger.cells == result.best.cells) return true;
+    if (!LooksBetter(challenger, result.best)) {
+      challenger = result.best;
+      return true;
+    }
+    const std::optional<double> score = Exact(challenger);
+    if (!score) return false;
+    ++status_.exact;
+    if (*score > *status_.best_score) {
+      result.best = challenger;
+      status_.best_score = score;
+      AddClimb(result, result.best);
+    } else {
+      challenger = result.best;
+    }
+    return true;
   }
 
   // With a time limit, a challenger is checked while there is just time to

@@ -183,6 +183,18 @@ TEST(EvolverTest, StopsAtTheTimeLimitAndCountsTheTimeLeft) {
   EXPECT_NEAR(*recorder.last.seconds_left, 0, 0.05);
 }
 
+// Screening that alone never calls for an exact score: at the end of its
+// generations the run still scores its challenger exactly.
+TEST(EvolverTest, ScoresTheLastChallengerExactlyWhenTheGenerationsRunOut) {
+  EvolveSettings settings = Small(6, 100);
+  settings.screening_per_exact = 1000;
+  const EvolveRun run = Evolve(settings);
+  ASSERT_EQ(run.result.climb.size(), 2u);
+  EXPECT_EQ(run.result.climb[1].generation, 100);
+  EXPECT_GT(run.result.climb[1].score, run.result.climb[0].score);
+  EXPECT_EQ(run.result.status.exact, 1);
+}
+
 // With a time limit and screening that alone would never call for an exact
 // score, the challenger is still scored exactly while there is time.
 TEST(EvolverTest, ScoresTheChallengerExactlyBeforeTheTimeRunsOut) {
