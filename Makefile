@@ -2,7 +2,7 @@
 #   make play   installs what is missing, builds, and starts the battle program in the game folder
 #   make test   installs what is missing, builds with sanitizers, runs all tests, then every fuzz target briefly
 PACKAGES := build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            libpng-dev zlib1g-dev vgabios xvfb xauth xdotool
+            libpng-dev zlib1g-dev libcli11-dev nlohmann-json3-dev vgabios xvfb xauth xdotool
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
@@ -43,9 +43,11 @@ soak: deps
 bench: build
 	./build/release/bench/talvanor_bench
 
-# The real programs timed against the floor of a battle process's work.
+# The real programs timed against the floor of a battle process's work, and
+# wartool's exact odds and ranking against the floor of a click.
 speed: build
 	bench/speed_ratios.sh build/release
+	bench/odds_speed.sh build/release
 
 clean:
 	rm -rf build

@@ -43,13 +43,7 @@ MachineOptions MachineOptions::FromEnvironment() {
   options.audio = Env("TALVANOR_AUDIO") != "none";
   const std::string fast = Env("TALVANOR_FAST");
   options.fast = !fast.empty() && fast != "0";
-  if (const std::string seed = Env("TALVANOR_SEED"); !seed.empty()) {
-    char* end = nullptr;
-    const double value = std::strtod(seed.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(value))
-      throw std::invalid_argument("TALVANOR_SEED is not a number: \"" + seed + "\"");
-    options.seed = value;
-  }
+  if (const std::string seed = Env("TALVANOR_SEED"); !seed.empty()) options.seed = ParseSeed(seed);
   options.key_script = Env("TALVANOR_KEYS");
   options.screenshot_path = Env("TALVANOR_SCREENSHOT");
   options.trace_path = Env("TALVANOR_TRACE");
@@ -69,6 +63,14 @@ MachineOptions MachineOptions::FromEnvironment() {
     throw std::invalid_argument("TALVANOR_SCALE must be integer or fit, not \"" + scale + "\"");
   }
   return options;
+}
+
+double MachineOptions::ParseSeed(const std::string& text) {
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (text.empty() || *end != '\0' || !std::isfinite(value))
+    throw std::invalid_argument("TALVANOR_SEED is not a number: \"" + text + "\"");
+  return value;
 }
 
 Machine::Machine(std::unique_ptr<Backend> backend, std::unique_ptr<Clock> clock,

@@ -45,6 +45,8 @@ struct MachineOptions {
   // game's own (fuzzing and tests run fuzzed command lines).
   bool external_programs = true;
   static MachineOptions FromEnvironment();
+  // The value of a TALVANOR_SEED text; throws std::invalid_argument when it is no number.
+  static double ParseSeed(const std::string& text);
 };
 
 class Machine {

@@ -7,9 +7,12 @@
 #include <iterator>
 #include <stdexcept>
 
-#include "platform/files.h"
-#include "platform/types.h"
+#include <CLI/CLI.hpp>
+
+#include "wartool/army_inputs.h"
 #include "wartool/army_layout.h"
+#include "wartool/commands.h"
+#include "wartool/start_states.h"
 
 namespace talvanor::wartool {
 
@@ -17,6 +20,12 @@ const char kUsage[] =
     "usage: wartool make LAYOUT.txt OUT.war   build an army file (record as in the layout)\n"
     "       wartool show FILE.war             print the army as a layout text\n"
     "       wartool reset FILE.war            set the record to 0 wins, 0 losses\n"
+    "       wartool odds SOUTH.war NORTH.war  the exact odds of a pairing (all 65536 battles)\n"
+    "       wartool rank ARMY.war... | FOLDER  standings, score matrix and picture of many armies\n"
+    "       wartool merge PART...             combine the shards of a ranking (rank --shard)\n"
+    "       wartool bench ARMY.war SUITE      score an army 0-100 against a folder of opponents\n"
+    "\n"
+    "\"wartool COMMAND --help\" explains a command and its options.\n"
     "\n"
     "A layout text holds an \"author: NAME\" line, optional \"wins: N\" and\n"
     "\"losses: N\" lines and 20 rows of 40 cell characters, home row first:\n"
@@ -36,16 +45,6 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Writes through a temporary file renamed over the target, so that a failed
-// write never leaves half an army file behind.
-void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  try {
-    ReplaceFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-  } catch (const DosError& error) {
-    throw ToolError("cannot write " + path + ": " + error.what());
-  }
-}
-
 ArmyFile ReadArmy(const std::string& path, std::ostream& err) {
   const auto bytes = ReadFile(path);
   if (bytes.size() < static_cast<size_t>(kArmyFileLength)) {
@@ -53,6 +52,11 @@ ArmyFile ReadArmy(const std::string& path, std::ostream& err) {
         << "; the missing fields read as 0 and blanks\n";
   }
   return ArmyFile::FromBytes(bytes);
+}
+
+void WriteArmyFile(const std::string& path, const ArmyFile& army) {
+  const auto bytes = army.ToBytes();
+  WriteWholeFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
 int Make(const std::string& layout_path, const std::string& war_path) {
@@ -63,35 +67,99 @@ int Make(const std::string& layout_path, const std::string& war_path) {
   } catch (const LayoutError& e) {
     throw ToolError(layout_path + ": " + e.what());
   }
-  WriteFile(war_path, army.ToBytes());
+  WriteArmyFile(war_path, army);
   return 0;
 }
 
 }  // namespace
 
-int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  const std::string command = args.empty() ? "" : args[0];
-  const bool known = (command == "make" && args.size() == 3) ||
-                     ((command == "show" || command == "reset") && args.size() == 2);
-  if (!known) {
-    if (command == "help" || command == "--help" || command == "-h") {
-      out << kUsage;
-      return 0;
-    }
+int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
+  if (args.empty()) {
     err << kUsage;
     return 2;
   }
+  if (args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
+    out << kUsage;
+    return 0;
+  }
+  Console console{out, err, progress};
+  CLI::App app("The army file tool of Talvanor.", "wartool");
+  app.require_subcommand(1);
+  std::string layout_path, war_path;
+  auto* make = app.add_subcommand("make", "Build an army file from a layout text.");
+  make->add_option("layout", layout_path, "the layout text")->required();
+  make->add_option("out", war_path, "the army file to write")->required();
+  auto* show = app.add_subcommand("show", "Print an army file as a layout text.");
+  show->add_option("army", war_path, "the army file")->required();
+  auto* reset = app.add_subcommand("reset", "Set an army's record to 0 wins, 0 losses.");
+  reset->add_option("army", war_path, "the army file")->required();
+
+  const auto add_play_options = [](CLI::App* command, PlayOptions& play) {
+    command->add_option("--sample", play.sample, "play N start states spread evenly (an estimate) instead of all")
+        ->check(CLI::Range(1, kStartStates));
+    command->add_option("-j,--jobs", play.threads, "threads to use (default: every core)")->check(CLI::Range(1, 4096));
+  };
+  OddsOptions odds_options;
+  auto* odds = app.add_subcommand("odds", "The exact odds of one pairing: all 65536 battles two armies can fight.");
+  odds->add_option("south", odds_options.south, "the south army")->required();
+  odds->add_option("north", odds_options.north, "the north army")->required();
+  odds->add_flag("--both", odds_options.both, "also with the sides swapped, and both combined");
+  odds->add_flag("--json", odds_options.json, "print one JSON object instead of the table");
+  add_play_options(odds, odds_options.play);
+
+  const auto add_outputs = [](CLI::App* command, RankOutputs& outputs) {
+    command->add_option("--csv", outputs.csv, "write the score matrix as CSV");
+    command->add_option("--json", outputs.json, "write the standings and the matrix as JSON");
+    command->add_option("--png", outputs.png, "draw the score matrix as a heat map");
+  };
+  RankOptions rank_options;
+  auto* rank = app.add_subcommand("rank", "Rank armies by every ordered pairing of them.");
+  rank->add_option("armies", rank_options.inputs, "army files, or a folder of them")->required();
+  add_outputs(rank, rank_options.outputs);
+  rank->add_option("--shard", rank_options.shard, "play only part I of N of the pairings (I/N)");
+  rank->add_option("--part", rank_options.part, "the partial result file of a shard");
+  add_play_options(rank, rank_options.play);
+
+  MergeOptions merge_options;
+  auto* merge = app.add_subcommand("merge", "Combine the partial results of rank --shard into one ranking.");
+  merge->add_option("parts", merge_options.parts, "every partial result file")->required();
+  add_outputs(merge, merge_options.outputs);
+
+  BenchOptions bench_options;
+  auto* bench = app.add_subcommand("bench", "Score an army 0-100 against a benchmark suite.");
+  bench->add_option("army", bench_options.army, "the army to score")->required();
+  bench->add_option("suite", bench_options.suite, "a folder of opponent armies")->required();
+  add_play_options(bench, bench_options.play);
+
   try {
-    if (command == "make") return Make(args[1], args[2]);
-    ArmyFile army = ReadArmy(args[1], err);
-    if (command == "show") {
+    app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
+  } catch (const CLI::Success& e) {
+    return app.exit(e, out, err);
+  } catch (const CLI::ParseError& e) {
+    err << "wartool: " << e.what() << " (\"wartool help\" lists the commands)\n";
+    return 2;
+  }
+  try {
+    if (make->parsed()) return Make(layout_path, war_path);
+    if (odds->parsed()) return RunOdds(odds_options, console);
+    if (rank->parsed()) return RunRank(rank_options, console);
+    if (merge->parsed()) return RunMerge(merge_options, console);
+    if (bench->parsed()) return RunBench(bench_options, console);
+    ArmyFile army = ReadArmy(war_path, err);
+    if (show->parsed()) {
       out << FormatLayout(army);
     } else {
       army.wins = 0;
       army.losses = 0;
-      WriteFile(args[1], army.ToBytes());
+      WriteArmyFile(war_path, army);
     }
     return 0;
+  } catch (const InputError& e) {
+    err << "wartool: " << e.what() << "\n";
+    return 2;
+  } catch (const OutputError& e) {
+    err << "wartool: " << e.what() << "\n";
+    return 1;
   } catch (const ToolError& e) {
     err << "wartool: " << e.what() << "\n";
     return 1;

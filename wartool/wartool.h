@@ -1,5 +1,6 @@
 // The army file tool: builds .war files from text layouts, shows them as text
-// and resets their records.
+// and resets their records; gives the odds of pairings, ranks armies and
+// scores them against benchmark suites.
 #pragma once
 
 #include <ostream>
@@ -10,8 +11,10 @@ namespace talvanor::wartool {
 
 extern const char kUsage[];
 
-// Runs one command ("make", "show" or "reset" and its arguments, without the
-// program name). Gives the exit status: 0 done, 1 failed, 2 bad usage.
-int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Runs one command and its arguments (without the program name). Gives the
+// exit status: 0 done, 1 failed, 2 bad usage or bad input. `progress`: err is
+// a terminal that shows the progress line of long commands.
+int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               bool progress = false);
 
 }  // namespace talvanor::wartool

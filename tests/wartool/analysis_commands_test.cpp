@@ -1,0 +1,321 @@
+// wartool odds, rank, merge and bench as a player runs them: output,
+// files written, and bad input refused with nothing written.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+
+#include "tests/support/test_support.h"
+#include "tests/wartool/scoring_fixtures.h"
+#include "wartool/progress_line.h"
+#include "wartool/scoring.h"
+#include "wartool/start_states.h"
+#include "wartool/wartool.h"
+
+namespace talvanor::wartool {
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+class AnalysisCommandTest : public ::testing::Test {
+ protected:
+  AnalysisCommandTest() {
+    WriteArmy("duel_s.war", testing::DuelSouth());
+    WriteArmy("duel_n.war", testing::DuelNorth());
+    WriteArmy("rush_n.war", testing::RushNorth());
+    fs::create_directory(dir.path() / "armies");
+    WriteArmy("armies/duel_s.war", testing::DuelSouth());
+    WriteArmy("armies/duel_n.war", testing::DuelNorth());
+    WriteArmy("armies/rush_n.war", testing::RushNorth());
+  }
+  void WriteArmy(const std::string& name, const ArmyFile& army) {
+    const auto bytes = army.ToBytes();
+    dir.Write(name, std::string(bytes.begin(), bytes.end()));
+  }
+  std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
+  // Runs wartool with the words; "@NAME" stands for a file in the scratch folder.
+  int Run(std::vector<std::string> args) {
+    out.str("");
+    err.str("");
+    for (std::string& a : args) {
+      if (a.starts_with("@")) a = Path(a.substr(1));
+    }
+    return RunWartool(args, out, err);
+  }
+  talvanor::testing::ScratchDir dir;
+  std::ostringstream out, err;
+};
+
+TEST_F(AnalysisCommandTest, OddsJsonHasEveryEndingAndReplayableSeeds) {
+  ASSERT_EQ(Run({"odds", "@duel_s.war", "@duel_n.war", "--json"}), 0) << err.str();
+  EXPECT_EQ(err.str(), "");  // no progress line when standard error is no terminal
+  const std::string text = out.str();
+  ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "exactly one JSON object";
+  const Json j = Json::parse(text);
+  EXPECT_EQ(j["south"], "duel_s.war");
+  EXPECT_EQ(j["north"], "duel_n.war");
+  EXPECT_EQ(j["states"], kStartStates);
+  ASSERT_EQ(j["endings"].size(), 5u);
+  uint32_t states = 0;
+  double shares = 0;
+  uint64_t longest_possible = 0;
+  for (Ending e : kAllEndings) {
+    const Json& entry = j["endings"][std::string(EndingName(e))];
+    const auto n = entry["states"].get<uint32_t>();
+    states += n;
+    shares += entry["share"].get<double>();
+    EXPECT_EQ(entry["share"].get<double>() > 0, n > 0) << EndingName(e);
+    if (n > 0) {
+      // The seed replays a battle that ends this way.
+      const auto k = StartOfSeedText(entry["seed"].get<std::string>());
+      ASSERT_TRUE(k.has_value()) << entry;
+      const Outcome outcome = PlayBattle(testing::DuelSouth(), testing::DuelNorth(), StartState(*k));
+      EXPECT_EQ(outcome.ending, e) << entry;
+    } else {
+      EXPECT_FALSE(entry.contains("seed")) << EndingName(e);
+    }
+    longest_possible += uint64_t{n} * 150;
+  }
+  EXPECT_EQ(states, static_cast<uint32_t>(kStartStates));
+  EXPECT_NEAR(shares, 1, 1e-12);
+  EXPECT_GT(j["clicks"].get<uint64_t>(), 0u);
+  EXPECT_LE(j["clicks"].get<uint64_t>(), longest_possible);
+
+  // The figures are the scoring library's, shares with full precision.
+  ASSERT_EQ(Run({"odds", "@duel_s.war", "@duel_n.war", "--json", "--sample", "3000"}), 0) << err.str();
+  const Json sampled = Json::parse(out.str());
+  const PairingResult r = Scorer().Play(testing::DuelSouth(), testing::DuelNorth(), StateSet::Sample(3000));
+  EXPECT_EQ(sampled["clicks"].get<uint64_t>(), r.clicks);
+  for (Ending e : kAllEndings) {
+    const Json& entry = sampled["endings"][std::string(EndingName(e))];
+    EXPECT_EQ(entry["states"].get<uint32_t>(), r[e].states);
+    EXPECT_EQ(entry["share"].get<double>(), r.Share(e));
+  }
+}
+
+TEST_F(AnalysisCommandTest, OddsTablesBothWaysAndAsEstimates) {
+  ASSERT_EQ(Run({"odds", "@duel_s.war", "@duel_n.war", "--both", "--sample", "400"}), 0) << err.str();
+  const std::string text = out.str();
+  EXPECT_NE(text.find("ESTIMATE from 400 of the 65536 start states"), std::string::npos) << text;
+  EXPECT_NE(text.find("South  duel_s.war  (South duel)"), std::string::npos) << text;
+  EXPECT_NE(text.find("South  duel_n.war  (North duel)"), std::string::npos) << "the swapped table";
+  EXPECT_NE(text.find("Combined, each army once on each side"), std::string::npos);
+  EXPECT_NE(text.find("95% interval"), std::string::npos);
+
+  ASSERT_EQ(Run({"odds", "@duel_s.war", "@duel_n.war", "--both", "--json", "--sample", "400"}), 0);
+  const Json j = Json::parse(out.str());
+  EXPECT_EQ(j["states"], 400);
+  EXPECT_EQ(j["sample"], true);
+  EXPECT_EQ(j["swapped"]["south"], "duel_n.war");
+  const Json& north = j["endings"]["north"];
+  EXPECT_LE(north["interval"][0].get<double>(), north["share"].get<double>());
+  EXPECT_GE(north["interval"][1].get<double>(), north["share"].get<double>());
+}
+
+// The files and standings of a ranking.
+struct RankRun {
+  int status = 0;
+  std::string standings, csv, json, png;
+};
+
+class RankTest : public AnalysisCommandTest {
+ protected:
+  RankRun Rank(std::vector<std::string> args, const std::string& tag) {
+    for (const char* kind : {"csv", "json", "png"}) {
+      args.push_back(std::string("--") + kind);
+      args.push_back("@" + tag + "." + kind);
+    }
+    RankRun r;
+    r.status = Run(args);
+    r.standings = out.str();
+    r.csv = dir.Read(tag + ".csv");
+    r.json = dir.Read(tag + ".json");
+    r.png = dir.Read(tag + ".png");
+    return r;
+  }
+};
+
+TEST_F(RankTest, ShardsMergedGiveTheSameRankingAsOneRun) {
+  const RankRun whole = Rank({"rank", "@armies", "--sample", "300"}, "whole");
+  ASSERT_EQ(whole.status, 0) << err.str();
+  // Six pairings over four shards: parts of one and two pairings.
+  std::vector<std::string> merge = {"merge"};
+  for (int i = 1; i <= 4; ++i) {
+    const std::string part = "part" + std::to_string(i) + ".json";
+    ASSERT_EQ(Run({"rank", "@armies", "--sample", "300", "--shard", std::to_string(i) + "/4", "--part", "@" + part}), 0)
+        << err.str();
+    EXPECT_NE(out.str().find("Shard " + std::to_string(i) + "/4"), std::string::npos);
+    merge.push_back("@" + part);
+  }
+  std::swap(merge[1], merge[3]);  // any order
+  const RankRun merged = Rank(merge, "merged");
+  ASSERT_EQ(merged.status, 0) << err.str();
+  EXPECT_EQ(merged.standings, whole.standings);
+  EXPECT_EQ(merged.csv, whole.csv);
+  EXPECT_EQ(merged.json, whole.json);
+  EXPECT_EQ(merged.png, whole.png);
+}
+
+TEST_F(RankTest, StandingsMatrixAndPicture) {
+  const RankRun r = Rank({"rank", "@duel_s.war", "@duel_n.war", "@rush_n.war", "--sample", "300", "-j", "1"}, "r");
+  ASSERT_EQ(r.status, 0) << err.str();
+  EXPECT_EQ(Rank({"rank", "@duel_s.war", "@duel_n.war", "@rush_n.war", "--sample", "300", "-j", "2"}, "r2").json,
+            r.json)
+      << "the same for any number of threads";
+  EXPECT_NE(r.standings.find("Ranking of 3 armies"), std::string::npos) << r.standings;
+  EXPECT_NE(r.standings.find("ESTIMATES"), std::string::npos);
+
+  const Json j = Json::parse(r.json);
+  ASSERT_EQ(j["armies"].size(), 3u);
+  double rating_sum = 0;
+  double previous_points = 3;
+  std::set<std::string> names;
+  for (size_t i = 0; i < 3; ++i) {
+    const Json& a = j["armies"][i];
+    names.insert(a["name"].get<std::string>());
+    EXPECT_EQ(a["rank"], i + 1);
+    EXPECT_LE(a["points"].get<double>(), previous_points);
+    previous_points = a["points"].get<double>();
+    EXPECT_NEAR(a["points"].get<double>(), 2 * a["win"].get<double>() + a["draw"].get<double>(), 1e-12);
+    rating_sum += a["rating"].get<double>();
+  }
+  EXPECT_EQ(names, (std::set<std::string>{"duel_s.war", "duel_n.war", "rush_n.war"}));
+  EXPECT_NEAR(rating_sum / 3, 1500, 1e-6);
+  // Row against column and column against row share out the points of a battle.
+  const Json& points = j["matrix"]["points"];
+  EXPECT_TRUE(points[1][1].is_null());
+  EXPECT_NEAR(points[0][1].get<double>() + points[1][0].get<double>(), 2, 1e-12);
+
+  std::istringstream csv(r.csv);
+  std::string line;
+  std::getline(csv, line);
+  EXPECT_EQ(line, "army,opponent,win,draw,points");
+  int rows = 0;
+  while (std::getline(csv, line)) ++rows;
+  EXPECT_EQ(rows, 6);
+
+  // The picture: a PNG at least a game screen in size, in the game's colours.
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, r.png.data(), r.png.size()));
+  EXPECT_GE(image.width, 640u);
+  EXPECT_GE(image.height, 480u);
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+  ASSERT_TRUE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr));
+  std::set<uint32_t> colours;
+  for (size_t i = 0; i + 2 < pixels.size(); i += 3) colours.insert(pixels[i] << 16 | pixels[i + 1] << 8 | pixels[i + 2]);
+  // Red to green for the legend's five steps, yellow letters on the blue title.
+  for (uint32_t colour : {0xAA0000u, 0xFF5555u, 0xFFFF55u, 0x55FF55u, 0x00AA00u, 0x0000AAu}) {
+    EXPECT_TRUE(colours.contains(colour)) << std::hex << colour;
+  }
+  EXPECT_LE(colours.size(), 16u);
+}
+
+TEST_F(AnalysisCommandTest, BenchScoresAgainstEveryOtherMemberOfTheSuite) {
+  ASSERT_EQ(Run({"bench", "@armies/duel_s.war", "@armies", "--sample", "200"}), 0) << err.str();
+  const std::string text = out.str();
+  EXPECT_NE(text.find("(2 armies; the army itself left out)"), std::string::npos) << text;
+  const ArmyFile suite[] = {testing::DuelNorth(), testing::RushNorth()};
+  const double score = ScoreAgainstSuite(Scorer(), testing::DuelSouth(), suite, StateSet::Sample(200)).Score();
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "Score %.1f of 100", score);
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
+  EXPECT_NE(text.find("duel_n.war"), std::string::npos);
+  EXPECT_NE(text.find("rush_n.war"), std::string::npos);
+}
+
+// Bad input: one line naming the file and the problem, status 2, and none of
+// the files the command would write.
+TEST_F(RankTest, BadInputIsRefusedAndNothingIsWritten) {
+  fs::create_directory(dir.path() / "lonely");
+  WriteArmy("lonely/one.war", testing::DuelSouth());
+  fs::create_directory(dir.path() / "empty");
+  dir.Write("short.war", "not an army");
+  dir.Write("garbage.json", "{\"format\": \"wartool rank part\", \"version\": 1, \"shard\": ");
+  dir.Write("other.json", "[1, 2, 3]\n");
+  ASSERT_EQ(Run({"rank", "@armies", "--sample", "16", "--shard", "1/2", "--part", "@p1.json"}), 0) << err.str();
+  ASSERT_EQ(Run({"rank", "@armies", "--sample", "16", "--shard", "2/2", "--part", "@p2.json"}), 0) << err.str();
+  ASSERT_EQ(Run({"rank", "@armies", "--sample", "32", "--shard", "2/2", "--part", "@q2.json"}), 0) << err.str();
+  // Battles that do not add up, an army hash that is no hash.
+  std::string tampered = dir.Read("p2.json");
+  tampered.replace(tampered.find("\"states\": 16"), 12, "\"states\": 17");
+  dir.Write("tampered.json", tampered);
+  std::string bad_hash = dir.Read("p2.json");
+  bad_hash.replace(bad_hash.find("\"cells\": \"") + 10, 1, "x");
+  dir.Write("badhash.json", bad_hash);
+
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"odds", "@missing.war", "@duel_n.war"}, "missing.war: cannot read"},
+      {{"odds", "@duel_s.war", "@armies"}, "armies: is a folder"},
+      {{"odds", "@short.war", "@duel_n.war"}, "short.war: not an army file (11 bytes"},
+      {{"odds", "@duel_s.war", "@duel_n.war", "--sample", "0"}, "--sample"},
+      {{"odds", "@duel_s.war", "@duel_n.war", "--sample", "65537"}, "--sample"},
+      {{"odds", "@duel_s.war", "@duel_n.war", "--sample", "many"}, "--sample"},
+      {{"odds", "@duel_s.war"}, "north"},
+      {{"rank", "@lonely"}, "at least two armies, found 1"},
+      {{"rank", "@empty"}, "empty: no army files"},
+      {{"rank", "@duel_s.war", "@duel_s.war"}, "duel_s.war: army given twice"},
+      {{"rank", "@armies", "--shard", "0/4", "--part", "@x.json"}, "--shard: expected I/N"},
+      {{"rank", "@armies", "--shard", "5/4", "--part", "@x.json"}, "--shard: expected I/N"},
+      {{"rank", "@armies", "--shard", "two", "--part", "@x.json"}, "--shard: expected I/N"},
+      {{"rank", "@armies", "--shard", "1/2"}, "--shard needs --part"},
+      {{"rank", "@armies", "--shard", "1/2", "--part", "@x.json", "--png", "@x.png"}, "come from wartool merge"},
+      {{"rank", "@armies", "--csv", "@nowhere/x.csv"}, "folder that does not exist"},
+      {{"merge", "@p1.json", "@garbage.json"}, "garbage.json: not a partial ranking"},
+      {{"merge", "@other.json"}, "other.json: not a partial ranking"},
+      {{"merge", "@p1.json", "@tampered.json"}, "tampered.json: not a partial ranking"},
+      {{"merge", "@p1.json", "@badhash.json"}, "badhash.json: not a partial ranking"},
+      {{"merge", "@p1.json", "@q2.json"}, "q2.json: part of another ranking"},
+      {{"merge", "@p1.json", "@p1.json"}, "p1.json: shard 1/2 given twice"},
+      {{"merge", "@p1.json"}, "shard 2/2 is missing"},
+      {{"merge", "@missing.json"}, "missing.json: cannot read"},
+      {{"bench", "@duel_s.war", "@nowhere"}, "nowhere: a suite is a folder"},
+      {{"bench", "@lonely/one.war", "@lonely"}, "lonely: the suite holds no opponents"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    const bool has_outputs = std::find(args.begin(), args.end(), "--shard") != args.end() ||
+                             std::find(args.begin(), args.end(), "--csv") != args.end();
+    if ((args[0] == "rank" || args[0] == "merge") && !has_outputs) {
+      for (const std::string kind : {"csv", "json", "png"}) {
+        args.push_back("--" + kind);
+        args.push_back("@out." + kind);
+      }
+    }
+    std::string words;
+    for (const std::string& a : c.args) words += a + " ";
+    EXPECT_EQ(Run(args), 2) << words;
+    const std::string message = err.str();
+    EXPECT_NE(message.find(c.message), std::string::npos) << words << "-> " << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << words << "-> " << message;
+    EXPECT_EQ(out.str(), "") << words;
+    for (const char* written : {"out.csv", "out.json", "out.png", "x.json", "x.png"}) {
+      EXPECT_FALSE(fs::exists(dir.path() / written)) << words << "wrote " << written;
+    }
+  }
+}
+
+TEST(ProgressLineTest, BarFiguresAndTimeLeft) {
+  EXPECT_EQ(ProgressLine::Text(0, 1000, 0), "[..............................]   0%  0 of 1000 battles");
+  EXPECT_EQ(ProgressLine::Text(250, 1000, 30),
+            "[#######.......................]  25%  250 of 1000 battles  1:30 left");
+  EXPECT_EQ(ProgressLine::Text(1, 4000, 1), "[..............................]   0%  1 of 4000 battles  1:06:39 left");
+  EXPECT_EQ(ProgressLine::Text(1000, 1000, 30), "[##############################] 100%  1000 of 1000 battles");
+  std::ostringstream quiet;
+  ProgressLine hidden(quiet, false);
+  hidden.Update(5, 10);
+  hidden.Clear();
+  EXPECT_EQ(quiet.str(), "");
+}
+
+}  // namespace
+}  // namespace talvanor::wartool

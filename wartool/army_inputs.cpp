@@ -1,0 +1,89 @@
+#include "wartool/army_inputs.h"
+
+
+#include <algorithm>
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "platform/ascii.h"
+#include "platform/files.h"
+#include "platform/types.h"
+
+namespace talvanor::wartool {
+namespace fs = std::filesystem;
+
+LoadedArmy LoadArmy(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw InputError(path + ": is a folder, not an army file");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputError(path + ": cannot read: " + std::strerror(errno));
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw InputError(path + ": cannot read: " + std::strerror(errno));
+  if (bytes.size() < static_cast<size_t>(kArmyFileLength)) {
+    throw InputError(path + ": not an army file (" + std::to_string(bytes.size()) + " bytes, an army file has " +
+                     std::to_string(kArmyFileLength) + ")");
+  }
+  return {path, fs::path(path).filename().string(), ArmyFile::FromBytes(bytes)};
+}
+
+std::vector<LoadedArmy> LoadArmies(const std::vector<std::string>& inputs) {
+  std::vector<std::string> files;
+  for (const std::string& input : inputs) {
+    std::error_code ec;
+    if (!fs::is_directory(input, ec)) {
+      files.push_back(input);
+      continue;
+    }
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator(input, ec)) {
+      if (entry.is_regular_file(ec) && AsciiUpper(entry.path().extension().string()) == ".WAR") {
+        found.push_back(entry.path().string());
+      }
+    }
+    if (ec) throw InputError(input + ": cannot read the folder: " + ec.message());
+    if (found.empty()) throw InputError(input + ": no army files (*.war) in this folder");
+    std::sort(found.begin(), found.end());
+    files.insert(files.end(), found.begin(), found.end());
+  }
+  std::set<fs::path> seen;
+  std::vector<LoadedArmy> armies;
+  for (const std::string& file : files) {
+    std::error_code ec;
+    fs::path canonical = fs::weakly_canonical(file, ec);
+    if (!seen.insert(ec ? fs::path(file) : canonical).second) throw InputError(file + ": army given twice");
+    armies.push_back(LoadArmy(file));
+  }
+  return armies;
+}
+
+void WriteWholeFile(const fs::path& path, const std::string& bytes) {
+  try {
+    ReplaceFile(path, bytes);
+  } catch (const DosError& error) {
+    throw OutputError(path.string() + ": cannot write: " + error.what());
+  }
+}
+
+std::string TrimmedAuthor(const ArmyFile& army) {
+  std::string author = army.author;
+  while (!author.empty() && (author.back() == ' ' || author.back() == '\0')) author.pop_back();
+  return author;
+}
+
+uint64_t CellsHash(const ArmyFile& army) {
+  uint64_t hash = 14695981039346656037ull;
+  for (float code : army.cells) {
+    const auto bits = std::bit_cast<uint32_t>(code);
+    for (int i = 0; i < 4; ++i) {
+      hash ^= (bits >> (8 * i)) & 0xFF;
+      hash *= 1099511628211ull;
+    }
+  }
+  return hash;
+}
+
+}  // namespace talvanor::wartool

@@ -1,0 +1,50 @@
+// What the analysis commands read and write: army files given one by one or
+// as folders, and result files written whole.
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "battle/rules/army_file.h"
+
+namespace talvanor::wartool {
+
+// Bad input (a missing army, a bad option value, a corrupt file): the command
+// writes nothing and ends with status 2.
+class InputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A failure while writing results: status 1.
+class OutputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct LoadedArmy {
+  std::string path;  // as given
+  std::string name;  // the file name
+  ArmyFile army;
+};
+
+// Reads a whole army file; throws InputError naming the file and the problem.
+LoadedArmy LoadArmy(const std::string& path);
+
+// Each argument an army file or a folder of them (every *.war in it, by name).
+// Throws InputError for a bad file, a folder without armies or an army given twice.
+std::vector<LoadedArmy> LoadArmies(const std::vector<std::string>& inputs);
+
+// Writes through a temporary file renamed over the target, so that a failed
+// write never leaves half a file. Throws OutputError.
+void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);
+
+// The author's name without its padding blanks.
+std::string TrimmedAuthor(const ArmyFile& army);
+
+// FNV-1a 64 over the 800 cell codes: what decides an army's battles.
+uint64_t CellsHash(const ArmyFile& army);
+
+}  // namespace talvanor::wartool

@@ -1,0 +1,34 @@
+// The scorer of one command: the state set its options ask for, every core
+// (or -j), and the progress line on a terminal, cleared before results print.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "wartool/commands.h"
+#include "wartool/progress_line.h"
+#include "wartool/scoring.h"
+
+namespace talvanor::wartool {
+
+// The state set of --sample N (0: exact); throws InputError for a bad N.
+StateSet StatesOf(const PlayOptions& play);
+
+class CommandScorer {
+ public:
+  CommandScorer(Console& console, const PlayOptions& play);
+
+  const StateSet& states() const { return states_; }
+  const Scorer& scorer() const { return scorer_; }
+  std::vector<PairingResult> Play(std::span<const ArmyFile> armies, std::span<const Pairing> pairings);
+  SuiteResult PlaySuite(const ArmyFile& army, std::span<const ArmyFile> suite);
+
+ private:
+  PlayControl Control();
+
+  ProgressLine line_;
+  StateSet states_;
+  Scorer scorer_;
+};
+
+}  // namespace talvanor::wartool

@@ -1,0 +1,61 @@
+// The analysis commands of wartool: odds of a pairing, rankings (whole or in
+// shards merged later) and benchmark suites. Each gives the exit status and
+// throws InputError or OutputError (army_inputs.h) for bad input and failed writes.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace talvanor::wartool {
+
+// Where a command writes: results on `out`, messages and the progress line on `err`.
+struct Console {
+  std::ostream& out;
+  std::ostream& err;
+  bool progress = false;  // err is a terminal: show the progress line
+};
+
+struct PlayOptions {
+  int sample = 0;   // 0: exact (all 65,536 start states)
+  int threads = 0;  // 0: every core
+};
+
+struct OddsOptions {
+  std::string south;
+  std::string north;
+  bool both = false;
+  bool json = false;
+  PlayOptions play;
+};
+int RunOdds(const OddsOptions& options, Console& console);
+
+struct RankOutputs {
+  std::string csv;
+  std::string json;
+  std::string png;
+};
+
+struct RankOptions {
+  std::vector<std::string> inputs;  // army files and folders
+  RankOutputs outputs;
+  std::string shard;  // "I/N": only that part of the pairings
+  std::string part;   // the partial result file of a shard
+  PlayOptions play;
+};
+int RunRank(const RankOptions& options, Console& console);
+
+struct MergeOptions {
+  std::vector<std::string> parts;
+  RankOutputs outputs;
+};
+int RunMerge(const MergeOptions& options, Console& console);
+
+struct BenchOptions {
+  std::string army;
+  std::string suite;
+  PlayOptions play;
+};
+int RunBench(const BenchOptions& options, Console& console);
+
+}  // namespace talvanor::wartool

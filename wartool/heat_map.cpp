@@ -1,0 +1,201 @@
+// The ranking picture: the score matrix as a heat map in rank order, each
+// cell the row army's share of the points against the column army, coloured
+// from loss (red) to win (green), with the standings beside it. Drawn in the
+// game's 16 colours and its vector lettering, so it looks like a game screen.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/machine.h"
+#include "platform/png_writer.h"
+#include "screenkit/lettering.h"
+#include "wartool/army_inputs.h"
+#include "wartool/fixed_text.h"
+#include "wartool/rank_output.h"
+
+namespace talvanor::wartool {
+namespace {
+
+constexpr int kGlyphWidth = 8;    // one character of the lettering, box included
+constexpr int kGlyphHeight = 13;
+constexpr int kMargin = 12;
+constexpr uint8_t kBlack = 0, kBlue = 1, kGreen = 2, kRed = 4, kDarkGrey = 8, kLightGreen = 10,
+                  kLightRed = 12, kYellow = 14, kWhite = 15;
+
+// A picture of any size; text is drawn on a scratch game screen by the
+// game's own lettering and copied in.
+class Canvas {
+ public:
+  Canvas(int width, int height)
+      : width_(width),
+        height_(height),
+        pixels_(static_cast<size_t>(width) * height, kBlack),
+        // A headless machine on a virtual clock: nothing but its screen is used.
+        machine_(Machine::ForTest(std::filesystem::temp_directory_path())) {}
+
+  void Box(int x, int y, int w, int h, uint8_t colour) {
+    for (int row = std::max(y, 0); row < std::min(y + h, height_); ++row) {
+      for (int col = std::max(x, 0); col < std::min(x + w, width_); ++col) pixels_[row * width_ + col] = colour;
+    }
+  }
+
+  // Text whose first character box has its top-left corner at (x, y).
+  void Text(int x, int y, uint8_t letter, uint8_t box, std::string_view text) {
+    constexpr size_t kPerLine = (Screen::kWidth - 1) / kGlyphWidth;
+    for (size_t start = 0; start < text.size(); start += kPerLine) {
+      const std::string_view piece = text.substr(start, kPerLine);
+      Screen& screen = machine_->screen;
+      screen.ClearScreen();
+      DrawTextAt(*machine_, 1, 1, letter, box, piece, 0);
+      const int w = static_cast<int>(piece.size()) * kGlyphWidth;
+      const int left = x + static_cast<int>(start) * kGlyphWidth;
+      for (int row = 0; row < kGlyphHeight; ++row) {
+        for (int col = 0; col < w; ++col) {
+          const int px = left + col;
+          const int py = y + row;
+          if (px >= 0 && px < width_ && py >= 0 && py < height_) pixels_[py * width_ + px] = screen.Pixel(col, row);
+        }
+      }
+    }
+  }
+
+  void Save(const std::filesystem::path& path) const {
+    const std::filesystem::path temp = path.string() + ".tmp";
+    try {
+      WritePalettedPng(temp, pixels_.data(), width_, height_, kVgaPalette);
+    } catch (const std::runtime_error&) {
+      std::error_code ec;
+      std::filesystem::remove(temp, ec);
+      throw OutputError(path.string() + ": cannot write the picture");
+    }
+    std::error_code ec;
+    std::filesystem::rename(temp, path, ec);
+    if (ec) throw OutputError(path.string() + ": cannot write the picture: " + ec.message());
+  }
+
+ private:
+  int width_;
+  int height_;
+  std::vector<uint8_t> pixels_;
+  std::unique_ptr<Machine> machine_;
+};
+
+int TextWidth(std::string_view text) { return static_cast<int>(text.size()) * kGlyphWidth; }
+
+// The share of the points, 0 .. 1, in five steps from loss to win.
+uint8_t ShareColour(double share) {
+  if (share < 0.2) return kRed;
+  if (share < 0.4) return kLightRed;
+  if (share < 0.6) return kYellow;
+  if (share < 0.8) return kLightGreen;
+  return kGreen;
+}
+
+uint8_t LetterOn(uint8_t colour) { return colour == kRed || colour == kGreen ? kWhite : kBlack; }
+
+// The army's file name without its extension, as the game shows names.
+std::string ShortName(const std::string& name) {
+  std::string stem = std::filesystem::path(name).stem().string();
+  return stem.size() > 12 ? stem.substr(0, 12) : stem;
+}
+
+}  // namespace
+
+void WriteHeatMap(const std::filesystem::path& path, const Ranking& ranking) {
+  const auto& standings = ranking.standings();
+  const int n = static_cast<int>(standings.size());
+  // Cells big enough for their figure while the matrix stays on a screen or two.
+  const int cell = n <= 12 ? 32 : n <= 20 ? 26 : n <= 40 ? 16 : std::max(4, 640 / n);
+  const bool figures = cell >= 26;
+  const int row_step = std::max(cell, kGlyphHeight + 3);  // standings lines
+
+  size_t name_chars = 4;
+  for (const Standing& s : standings) name_chars = std::max(name_chars, ShortName(ranking.armies()[s.army].name).size());
+  const int rank_chars = n >= 100 ? 4 : n >= 10 ? 3 : 2;
+  const int label_width = TextWidth(std::string(rank_chars + name_chars, ' '));
+
+  const int title_y = kMargin;
+  const int header_y = title_y + 2 * (kGlyphHeight + 6);
+  const int matrix_x = kMargin + label_width + 8;
+  const int matrix_y = header_y + kGlyphHeight + 6;
+  const int matrix_size = n * cell;
+  const int table_x = matrix_x + matrix_size + 16;
+  const std::string table_head = "RANK ARMY" + std::string(name_chars - 4, ' ') + " POINTS RATING";
+  const int table_lines_end = matrix_y + n * row_step;
+  const int legend_y = std::max(matrix_y + matrix_size, table_lines_end) + 20;
+  const int width = std::max(640, table_x + TextWidth(table_head) + kMargin);
+  const int height = std::max(480, legend_y + 2 * (kGlyphHeight + 8) + kMargin);
+
+  Canvas canvas(width, height);
+  canvas.Text(kMargin, title_y, kYellow, kBlue, " TALVANOR RANKING ");
+  const std::string subtitle =
+      ranking.exact() ? "EXACT - EVERY BATTLE OF EVERY PAIRING, BOTH SIDES"
+                      : "ESTIMATE FROM " + std::to_string(ranking.states()) + " OF 65536 BATTLES PER PAIRING";
+  canvas.Text(kMargin, title_y + kGlyphHeight + 6, kWhite, kBlack, subtitle);
+
+  // Column heads: the rank of the column army.
+  for (int c = 0; c < n && cell >= 16; ++c) {
+    const std::string head = std::to_string(standings[c].rank);
+    canvas.Text(matrix_x + c * cell + (cell - TextWidth(head)) / 2, header_y, kYellow, kBlack, head);
+  }
+  for (int r = 0; r < n; ++r) {
+    const Standing& row = standings[r];
+    if (cell >= kGlyphHeight) {
+      std::string label = std::to_string(row.rank);
+      label += std::string(rank_chars - label.size(), ' ') + ShortName(ranking.armies()[row.army].name);
+      canvas.Text(kMargin, matrix_y + r * cell + (cell - kGlyphHeight) / 2, kYellow, kBlack, label);
+    }
+    for (int c = 0; c < n; ++c) {
+      const int x = matrix_x + c * cell;
+      const int y = matrix_y + r * cell;
+      if (r == c) {
+        canvas.Box(x, y, cell - 1, cell - 1, kDarkGrey);
+        continue;
+      }
+      const double share = ranking.Cell(row.army, standings[c].army).points / kPointsForWin;
+      const uint8_t colour = ShareColour(share);
+      canvas.Box(x, y, cell - 1, cell - 1, colour);
+      if (figures) {
+        const std::string figure = std::to_string(static_cast<int>(std::lround(100 * share)));
+        canvas.Text(x + (cell - 1 - TextWidth(figure)) / 2 + 1, y + (cell - 1 - kGlyphHeight) / 2 + 1,
+                    LetterOn(colour), colour, figure);
+      }
+    }
+  }
+
+  // The standings beside the matrix, one line per army.
+  canvas.Text(table_x, header_y, kYellow, kBlack, table_head);
+  for (int r = 0; r < n; ++r) {
+    const Standing& s = standings[r];
+    std::string line = std::to_string(s.rank);
+    line += std::string(5 - std::min<size_t>(5, line.size()), ' ');
+    std::string name = ShortName(ranking.armies()[s.army].name);
+    line += name + std::string(name_chars - name.size(), ' ');
+    line += Fixed(" %6.3f", s.points) + Fixed(" %6.0f", s.rating);
+    const int y = matrix_y + r * row_step + (row_step - 1 - kGlyphHeight) / 2;
+    canvas.Text(table_x, y, r == 0 ? kYellow : kWhite, kBlack, line);
+  }
+
+  // The legend: the five colours and the share of the points each stands for.
+  const char* const kSteps[] = {"0-19", "20-39", "40-59", "60-79", "80-100"};
+  const double kMiddles[] = {0.1, 0.3, 0.5, 0.7, 0.9};
+  canvas.Text(kMargin, legend_y, kWhite, kBlack, "ROW ARMY AGAINST COLUMN ARMY - ITS SHARE OF THE POINTS IN 100");
+  int x = kMargin;
+  const int legend_boxes_y = legend_y + kGlyphHeight + 8;
+  canvas.Text(x, legend_boxes_y, kWhite, kBlack, "LOSS ");
+  x += TextWidth("LOSS ");
+  for (int i = 0; i < 5; ++i) {
+    const uint8_t colour = ShareColour(kMiddles[i]);
+    const std::string text = std::string(" ") + kSteps[i] + " ";
+    canvas.Text(x, legend_boxes_y, LetterOn(colour), colour, text);
+    x += TextWidth(text) + 4;
+  }
+  canvas.Text(x + 4, legend_boxes_y, kWhite, kBlack, "WIN");
+  canvas.Save(path);
+}
+
+}  // namespace talvanor::wartool

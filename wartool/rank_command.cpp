@@ -1,0 +1,107 @@
+// wartool rank and wartool merge: standings, score matrix and picture of a
+// set of armies, in one run or in shards merged later.
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "wartool/army_inputs.h"
+#include "wartool/command_scorer.h"
+#include "wartool/commands.h"
+#include "wartool/rank_output.h"
+#include "wartool/rank_parts.h"
+
+namespace talvanor::wartool {
+namespace {
+
+namespace fs = std::filesystem;
+
+// An output file must go into an existing folder; checked before any battle.
+void CheckOutput(const std::string& path, const char* option) {
+  if (path.empty()) return;
+  const fs::path p(path);
+  const fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    throw InputError(path + ": " + option + " names a file in a folder that does not exist");
+  }
+  if (fs::is_directory(p, ec)) throw InputError(path + ": " + option + " names a folder, not a file");
+}
+
+void CheckOutputs(const RankOutputs& outputs) {
+  CheckOutput(outputs.csv, "--csv");
+  CheckOutput(outputs.json, "--json");
+  CheckOutput(outputs.png, "--png");
+}
+
+void WriteOutputs(const Ranking& ranking, const RankOutputs& outputs, Console& console) {
+  PrintStandings(console.out, ranking);
+  if (!outputs.csv.empty()) WriteWholeFile(outputs.csv, MatrixCsv(ranking));
+  if (!outputs.json.empty()) WriteWholeFile(outputs.json, RankingJson(ranking));
+  if (!outputs.png.empty()) WriteHeatMap(outputs.png, ranking);
+}
+
+std::string ReadText(const std::string& path) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw InputError(path + ": is a folder, not a partial ranking");
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputError(path + ": cannot read: " + std::strerror(errno));
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+int RunRank(const RankOptions& options, Console& console) {
+  const std::vector<LoadedArmy> loaded = LoadArmies(options.inputs);
+  if (loaded.size() < 2) {
+    std::string given;
+    for (const std::string& input : options.inputs) given += (given.empty() ? "" : " ") + input;
+    throw InputError(given + ": a ranking needs at least two armies, found " + std::to_string(loaded.size()));
+  }
+  std::optional<Shard> shard;
+  if (!options.shard.empty()) shard = ParseShard(options.shard);
+  if (shard && options.part.empty()) throw InputError("--shard needs --part FILE for the partial result");
+  if (!shard && !options.part.empty()) throw InputError("--part needs --shard I/N");
+  if (shard && (!options.outputs.csv.empty() || !options.outputs.json.empty() || !options.outputs.png.empty())) {
+    throw InputError("a shard writes only its --part file; --csv, --json and --png come from wartool merge");
+  }
+  CheckOutputs(options.outputs);
+  CheckOutput(options.part, "--part");
+
+  CommandScorer scorer(console, options.play);
+  std::vector<ArmyFile> armies;
+  std::vector<RankedArmy> ranked;
+  for (const LoadedArmy& a : loaded) {
+    armies.push_back(a.army);
+    ranked.push_back({a.name, TrimmedAuthor(a.army)});
+  }
+  const auto all = AllPairings(static_cast<int>(armies.size()));
+  const auto pairings = shard ? ShardPairings(all, *shard) : all;
+  const auto results = scorer.Play(armies, pairings);
+  const int states = scorer.states().size();
+
+  if (shard) {
+    RankPart part{*shard, states, ranked, {}, pairings, results};
+    for (const ArmyFile& a : armies) part.cells.push_back(CellsHash(a));
+    WriteWholeFile(options.part, PartJson(part));
+    console.out << "Shard " << shard->index << "/" << shard->count << ": " << pairings.size() << " of " << all.size()
+                << " pairings written to " << options.part << "\n";
+    return 0;
+  }
+  std::vector<std::vector<PairingResult>> games(armies.size(), std::vector<PairingResult>(armies.size()));
+  for (size_t i = 0; i < pairings.size(); ++i) games[pairings[i].south][pairings[i].north] = results[i];
+  WriteOutputs(Ranking(ranked, std::move(games), states), options.outputs, console);
+  return 0;
+}
+
+int RunMerge(const MergeOptions& options, Console& console) {
+  std::vector<RankPart> parts;
+  for (const std::string& file : options.parts) parts.push_back(ParsePart(ReadText(file), file));
+  const Ranking ranking = MergeParts(parts, options.parts);
+  CheckOutputs(options.outputs);
+  WriteOutputs(ranking, options.outputs, console);
+  return 0;
+}
+
+}  // namespace talvanor::wartool

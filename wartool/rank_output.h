@@ -1,0 +1,26 @@
+// A ranking as players read it: the standings table, the score matrix as CSV,
+// everything as JSON, and the heat map picture.
+#pragma once
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "wartool/ranking.h"
+
+namespace talvanor::wartool {
+
+void PrintStandings(std::ostream& out, const Ranking& ranking);
+
+// Row army against column army in rank order, one line per pair:
+// army,opponent,win,draw,points (shares per battle, both sides combined).
+std::string MatrixCsv(const Ranking& ranking);
+
+// {"states", "armies": standings in rank order, "matrix": {...}}.
+std::string RankingJson(const Ranking& ranking);
+
+// The score matrix as a heat map in the game's lettering and palette, with
+// the standings beside it. Throws OutputError when the file cannot be written.
+void WriteHeatMap(const std::filesystem::path& path, const Ranking& ranking);
+
+}  // namespace talvanor::wartool

@@ -1,0 +1,210 @@
+#include "wartool/rank_parts.h"
+
+#include <charconv>
+#include <cstdio>
+#include <map>
+#include <nlohmann/json.hpp>
+
+namespace talvanor::wartool {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kPartFormat = "wartool rank part";
+constexpr int kPartVersion = 1;
+
+std::string Hex(uint64_t value) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+  return text;
+}
+
+uint64_t ParseHex(const std::string& text) {
+  uint64_t value = 0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
+  if (text.size() != 16 || result.ptr != text.data() + text.size()) throw std::invalid_argument("bad cells hash");
+  return value;
+}
+
+std::string ShardText(Shard shard) { return std::to_string(shard.index) + "/" + std::to_string(shard.count); }
+
+// Reads one pairing's tally and checks that its figures add up.
+PairingResult ParseResult(const Json& j, int states) {
+  PairingResult r;
+  r.states = j.at("states").get<uint32_t>();
+  r.weight = j.at("weight").get<uint64_t>();
+  r.clicks = j.at("clicks").get<uint64_t>();
+  r.longest = j.at("longest").get<uint32_t>();
+  const Json& endings = j.at("endings");
+  if (!endings.is_array() || endings.size() != kEndings) throw std::invalid_argument("five endings expected");
+  uint64_t counted = 0;
+  uint64_t weighed = 0;
+  for (int e = 0; e < kEndings; ++e) {
+    const Json& t = endings[e];
+    if (!t.is_array() || t.size() != 3) throw std::invalid_argument("an ending needs [states, weight, first]");
+    EndingTally& tally = r.endings[e];
+    tally.states = t[0].get<uint32_t>();
+    tally.weight = t[1].get<uint64_t>();
+    tally.first = t[2].get<int>();
+    if ((tally.states == 0) != (tally.first < 0) || tally.first >= kStartStates) {
+      throw std::invalid_argument("an ending's first start state is out of place");
+    }
+    counted += tally.states;
+    weighed += tally.weight;
+  }
+  if (r.states != static_cast<uint32_t>(states) || counted != r.states || weighed != r.weight) {
+    throw std::invalid_argument("a pairing's battles do not add up");
+  }
+  if (r.longest > 150 || r.clicks > uint64_t{r.longest} * r.states) {
+    throw std::invalid_argument("a pairing's clicks do not add up");
+  }
+  return r;
+}
+
+}  // namespace
+
+Shard ParseShard(std::string_view text) {
+  Shard shard;
+  const auto slash = text.find('/');
+  const auto read = [](std::string_view digits, int& value) {
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    return !digits.empty() && result.ec == std::errc() && result.ptr == digits.data() + digits.size();
+  };
+  if (slash == std::string_view::npos || !read(text.substr(0, slash), shard.index) ||
+      !read(text.substr(slash + 1), shard.count) || shard.count < 1 || shard.index < 1 ||
+      shard.index > shard.count) {
+    throw InputError("--shard: expected I/N with 1 <= I <= N, not \"" + std::string(text) + "\"");
+  }
+  return shard;
+}
+
+std::vector<Pairing> AllPairings(int armies) {
+  std::vector<Pairing> all;
+  for (int s = 0; s < armies; ++s) {
+    for (int n = 0; n < armies; ++n) {
+      if (s != n) all.push_back({s, n});
+    }
+  }
+  return all;
+}
+
+std::vector<Pairing> ShardPairings(const std::vector<Pairing>& all, Shard shard) {
+  const auto p = static_cast<int64_t>(all.size());
+  const int64_t first = (shard.index - 1) * p / shard.count;
+  const int64_t last = shard.index * p / shard.count;
+  return {all.begin() + first, all.begin() + last};
+}
+
+std::string PartJson(const RankPart& part) {
+  Json j;
+  j["format"] = kPartFormat;
+  j["version"] = kPartVersion;
+  j["shard"] = ShardText(part.shard);
+  j["states"] = part.states;
+  Json armies = Json::array();
+  for (size_t i = 0; i < part.armies.size(); ++i) {
+    armies.push_back({{"name", part.armies[i].name}, {"author", part.armies[i].author}, {"cells", Hex(part.cells[i])}});
+  }
+  j["armies"] = armies;
+  Json pairings = Json::array();
+  for (size_t i = 0; i < part.pairings.size(); ++i) {
+    const PairingResult& r = part.results[i];
+    Json endings = Json::array();
+    for (const EndingTally& t : r.endings) endings.push_back({t.states, t.weight, t.first});
+    pairings.push_back({{"south", part.pairings[i].south},
+                        {"north", part.pairings[i].north},
+                        {"states", r.states},
+                        {"weight", r.weight},
+                        {"clicks", r.clicks},
+                        {"longest", r.longest},
+                        {"endings", endings}});
+  }
+  j["pairings"] = pairings;
+  return j.dump(1) + "\n";
+}
+
+RankPart ParsePart(const std::string& text, const std::string& file) {
+  const std::string corrupt = file + ": not a partial ranking of wartool rank --shard";
+  Json j;
+  try {
+    j = Json::parse(text);
+  } catch (const Json::exception&) {
+    throw InputError(corrupt + " (not JSON, or cut short)");
+  }
+  try {
+    if (!j.is_object() || j.value("format", "") != kPartFormat) throw InputError(corrupt);
+    if (j.at("version").get<int>() != kPartVersion) {
+      throw InputError(file + ": written by another version of wartool (format " +
+                       std::to_string(j.at("version").get<int>()) + ")");
+    }
+    RankPart part;
+    try {
+      part.shard = ParseShard(j.at("shard").get<std::string>());
+    } catch (const InputError&) {
+      throw std::invalid_argument("bad shard \"" + j.at("shard").get<std::string>() + "\"");
+    }
+    part.states = j.at("states").get<int>();
+    if (part.states < 1 || part.states > kStartStates) throw std::invalid_argument("bad number of start states");
+    for (const Json& a : j.at("armies")) {
+      part.armies.push_back({a.at("name").get<std::string>(), a.at("author").get<std::string>()});
+      part.cells.push_back(ParseHex(a.at("cells").get<std::string>()));
+    }
+    const int n = static_cast<int>(part.armies.size());
+    if (n < 2) throw std::invalid_argument("fewer than two armies");
+    const auto expected = ShardPairings(AllPairings(n), part.shard);
+    const Json& pairings = j.at("pairings");
+    if (!pairings.is_array() || pairings.size() != expected.size()) {
+      throw std::invalid_argument("not the pairings of shard " + ShardText(part.shard));
+    }
+    for (size_t i = 0; i < expected.size(); ++i) {
+      const Json& p = pairings[i];
+      if (p.at("south").get<int>() != expected[i].south || p.at("north").get<int>() != expected[i].north) {
+        throw std::invalid_argument("not the pairings of shard " + ShardText(part.shard));
+      }
+      part.pairings.push_back(expected[i]);
+      part.results.push_back(ParseResult(p, part.states));
+    }
+    return part;
+  } catch (const InputError&) {
+    throw;
+  } catch (const std::exception& e) {
+    std::string what = e.what();
+    // The library's messages start with a bracketed code players need not see.
+    if (const auto close = what.find("] "); what.starts_with("[json.") && close != std::string::npos) {
+      what = what.substr(close + 2);
+    }
+    throw InputError(corrupt + " (" + what + ")");
+  }
+}
+
+Ranking MergeParts(const std::vector<RankPart>& parts, const std::vector<std::string>& files) {
+  if (parts.empty()) throw InputError("merge: no partial ranking files given");
+  const RankPart& first = parts[0];
+  const int n = static_cast<int>(first.armies.size());
+  std::vector<std::vector<PairingResult>> games(n, std::vector<PairingResult>(n));
+  std::map<int, std::string> seen;
+  for (size_t i = 0; i < parts.size(); ++i) {
+    const RankPart& part = parts[i];
+    bool same = part.states == first.states && part.shard.count == first.shard.count &&
+                part.cells == first.cells && part.armies.size() == first.armies.size();
+    for (size_t a = 0; same && a < part.armies.size(); ++a) same = part.armies[a].name == first.armies[a].name;
+    if (!same) {
+      throw InputError(files[i] + ": part of another ranking (its armies, start states or shard count differ from " +
+                       files[0] + ")");
+    }
+    if (const auto [at, fresh] = seen.emplace(part.shard.index, files[i]); !fresh) {
+      throw InputError(files[i] + ": shard " + ShardText(part.shard) + " given twice (also " + at->second + ")");
+    }
+    for (size_t p = 0; p < part.pairings.size(); ++p) {
+      games[part.pairings[p].south][part.pairings[p].north] = part.results[p];
+    }
+  }
+  for (int s = 1; s <= first.shard.count; ++s) {
+    if (!seen.contains(s)) {
+      throw InputError("merge: shard " + ShardText({s, first.shard.count}) + " is missing; give every part");
+    }
+  }
+  return Ranking(first.armies, std::move(games), first.states);
+}
+
+}  // namespace talvanor::wartool

@@ -1,0 +1,45 @@
+// Rankings spread over many machines: each shard plays an equal part of the
+// ordered pairings and writes a partial result file; merging all the parts
+// gives the same ranking as one run.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "wartool/army_inputs.h"
+#include "wartool/ranking.h"
+
+namespace talvanor::wartool {
+
+struct Shard {
+  int index = 1;  // 1 .. count
+  int count = 1;
+};
+
+// Reads "I/N" (1 <= I <= N); throws InputError.
+Shard ParseShard(std::string_view text);
+
+// Every ordered pairing of n armies, south-major: (0,1), (0,2), ..., (1,0), ...
+std::vector<Pairing> AllPairings(int armies);
+// The part of `all` that shard I of N plays: pairings floor((I-1)P/N) .. floor(IP/N) - 1.
+std::vector<Pairing> ShardPairings(const std::vector<Pairing>& all, Shard shard);
+
+struct RankPart {
+  Shard shard;
+  int states = 0;                   // the state set's size (65536: exact)
+  std::vector<RankedArmy> armies;
+  std::vector<uint64_t> cells;      // CellsHash of each army
+  std::vector<Pairing> pairings;
+  std::vector<PairingResult> results;
+};
+
+std::string PartJson(const RankPart& part);
+// Throws InputError naming `file` when the text is no partial ranking.
+RankPart ParsePart(const std::string& text, const std::string& file);
+
+// Combines the parts of one ranking (every shard once, the same armies and
+// states). Throws InputError naming the file at fault.
+Ranking MergeParts(const std::vector<RankPart>& parts, const std::vector<std::string>& files);
+
+}  // namespace talvanor::wartool
