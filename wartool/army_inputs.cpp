@@ -1,6 +1,5 @@
 #include "wartool/army_inputs.h"
 
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>

@@ -22,7 +22,7 @@ set_up() {
   cd "$1"
   for f in "$game"/*; do
     case $f in
-      */talvanor) ;;
+      */talvanor | */wartool | */talvanor-sdl.so | */suite) ;;  # not needed by a tournament
       *) [[ -L $f ]] && ln -s "$game/talvanor" "$(basename "$f")" || cp -r "$f" . ;;
     esac
   done
