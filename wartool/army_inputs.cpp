@@ -1,5 +1,7 @@
 #include "wartool/army_inputs.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -57,6 +59,20 @@ std::vector<LoadedArmy> LoadArmies(const std::vector<std::string>& inputs) {
     armies.push_back(LoadArmy(file));
   }
   return armies;
+}
+
+void CheckOutputFile(const std::string& path, const char* option) {
+  if (path.empty()) return;
+  const fs::path p(path);
+  const fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    throw InputError(path + ": " + option + " names a file in a folder that does not exist");
+  }
+  if (fs::is_directory(p, ec)) throw InputError(path + ": " + option + " names a folder, not a file");
+  if (access(folder.c_str(), W_OK | X_OK) != 0) {
+    throw InputError(path + ": " + option + " names a file in a folder that cannot be written");
+  }
 }
 
 void WriteWholeFile(const fs::path& path, const std::string& bytes) {

@@ -37,6 +37,10 @@ LoadedArmy LoadArmy(const std::string& path);
 // Throws InputError for a bad file, a folder without armies or an army given twice.
 std::vector<LoadedArmy> LoadArmies(const std::vector<std::string>& inputs);
 
+// An output file (none when `path` is empty) must go into an existing folder
+// that can be written; checked before any work. Throws InputError.
+void CheckOutputFile(const std::string& path, const char* option);
+
 // Writes through a temporary file renamed over the target, so that a failed
 // write never leaves half a file. Throws OutputError.
 void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);

@@ -3,6 +3,8 @@
 // throws InputError or OutputError (army_inputs.h) for bad input and failed writes.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -57,5 +59,19 @@ struct BenchOptions {
   PlayOptions play;
 };
 int RunBench(const BenchOptions& options, Console& console);
+
+struct EvolveOptions {
+  std::string start;
+  std::string suite;
+  std::string out;
+  std::string log;  // one line per confirmed improvement
+  std::string png;  // the climb as a chart
+  std::optional<double> minutes;
+  std::optional<int> generations;
+  uint64_t seed = 1;
+  int threads = 0;  // 0: every core
+};
+// Ctrl+C stops the search and writes the best army so far.
+int RunEvolve(const EvolveOptions& options, Console& console);
 
 }  // namespace talvanor::wartool

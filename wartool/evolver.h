@@ -10,10 +10,9 @@
 #include <vector>
 
 #include "battle/rules/army_file.h"
+#include "wartool/start_states.h"
 
 namespace talvanor::wartool {
-
-inline constexpr int kStartStates = 65536;
 
 // A sample of start states: `count` of them spread evenly and turned by
 // `shift`, that is start state numbers (shift + floor(i x 65536 / count))

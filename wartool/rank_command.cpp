@@ -17,22 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// An output file must go into an existing folder; checked before any battle.
-void CheckOutput(const std::string& path, const char* option) {
-  if (path.empty()) return;
-  const fs::path p(path);
-  const fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
-  std::error_code ec;
-  if (!fs::is_directory(folder, ec)) {
-    throw InputError(path + ": " + option + " names a file in a folder that does not exist");
-  }
-  if (fs::is_directory(p, ec)) throw InputError(path + ": " + option + " names a folder, not a file");
-}
-
 void CheckOutputs(const RankOutputs& outputs) {
-  CheckOutput(outputs.csv, "--csv");
-  CheckOutput(outputs.json, "--json");
-  CheckOutput(outputs.png, "--png");
+  CheckOutputFile(outputs.csv, "--csv");
+  CheckOutputFile(outputs.json, "--json");
+  CheckOutputFile(outputs.png, "--png");
 }
 
 void WriteOutputs(const Ranking& ranking, const RankOutputs& outputs, Console& console) {
@@ -67,7 +55,7 @@ int RunRank(const RankOptions& options, Console& console) {
     throw InputError("a shard writes only its --part file; --csv, --json and --png come from wartool merge");
   }
   CheckOutputs(options.outputs);
-  CheckOutput(options.part, "--part");
+  CheckOutputFile(options.part, "--part");
 
   CommandScorer scorer(console, options.play);
   std::vector<ArmyFile> armies;

@@ -24,6 +24,8 @@ const char kUsage[] =
     "       wartool rank ARMY.war... | FOLDER  standings, score matrix and picture of many armies\n"
     "       wartool merge PART...             combine the shards of a ranking (rank --shard)\n"
     "       wartool bench ARMY.war SUITE      score an army 0-100 against a folder of opponents\n"
+    "       wartool evolve START.war SUITE --out BEST.war\n"
+    "                                         search for a better army against a suite\n"
     "\n"
     "\"wartool COMMAND --help\" explains a command and its options.\n"
     "\n"
@@ -131,6 +133,22 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
   bench->add_option("suite", bench_options.suite, "a folder of opponent armies")->required();
   add_play_options(bench, bench_options.play);
 
+  EvolveOptions evolve_options;
+  auto* evolve = app.add_subcommand("evolve", "Search for a better army against a benchmark suite.");
+  evolve->add_option("start", evolve_options.start, "the army to start from")->required();
+  evolve->add_option("suite", evolve_options.suite, "a folder of opponent armies")->required();
+  evolve->add_option("--out", evolve_options.out, "the best army found, written whole at every improvement")
+      ->required();
+  auto* minutes = evolve->add_option("--minutes", evolve_options.minutes, "search this long (default 5)")
+                      ->check(CLI::PositiveNumber);
+  evolve->add_option("--generations", evolve_options.generations, "search this many generations instead")
+      ->check(CLI::Range(1, 1'000'000'000))
+      ->excludes(minutes);
+  evolve->add_option("--seed", evolve_options.seed, "the seed of the random changes (default 1)");
+  evolve->add_option("-j,--jobs", evolve_options.threads, "threads to use (default: every core)")
+      ->check(CLI::Range(1, 4096));
+  evolve->add_option("--log", evolve_options.log, "write one line per confirmed improvement");
+
   try {
     app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
   } catch (const CLI::Success& e) {
@@ -145,6 +163,7 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (rank->parsed()) return RunRank(rank_options, console);
     if (merge->parsed()) return RunMerge(merge_options, console);
     if (bench->parsed()) return RunBench(bench_options, console);
+    if (evolve->parsed()) return RunEvolve(evolve_options, console);
     ArmyFile army = ReadArmy(war_path, err);
     if (show->parsed()) {
       out << FormatLayout(army);

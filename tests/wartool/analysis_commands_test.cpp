@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "tests/support/test_support.h"
+#include "tests/wartool/command_fixture.h"
 #include "tests/wartool/scoring_fixtures.h"
 #include "wartool/progress_line.h"
 #include "wartool/scoring.h"
@@ -21,7 +22,7 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-class AnalysisCommandTest : public ::testing::Test {
+class AnalysisCommandTest : public testing::CommandFixture {
  protected:
   AnalysisCommandTest() {
     WriteArmy("duel_s.war", testing::DuelSouth());
@@ -32,22 +33,6 @@ class AnalysisCommandTest : public ::testing::Test {
     WriteArmy("armies/duel_n.war", testing::DuelNorth());
     WriteArmy("armies/rush_n.war", testing::RushNorth());
   }
-  void WriteArmy(const std::string& name, const ArmyFile& army) {
-    const auto bytes = army.ToBytes();
-    dir.Write(name, std::string(bytes.begin(), bytes.end()));
-  }
-  std::string Path(const std::string& name) const { return (dir.path() / name).string(); }
-  // Runs wartool with the words; "@NAME" stands for a file in the scratch folder.
-  int Run(std::vector<std::string> args) {
-    out.str("");
-    err.str("");
-    for (std::string& a : args) {
-      if (a.starts_with("@")) a = Path(a.substr(1));
-    }
-    return RunWartool(args, out, err);
-  }
-  talvanor::testing::ScratchDir dir;
-  std::ostringstream out, err;
 };
 
 TEST_F(AnalysisCommandTest, OddsJsonHasEveryEndingAndReplayableSeeds) {

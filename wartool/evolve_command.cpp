@@ -1,0 +1,144 @@
+// wartool evolve: a search for a better army against a benchmark suite, with
+// a progress line, the best army so far always on disk, and a summary.
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "wartool/army_inputs.h"
+#include "wartool/army_layout.h"
+#include "wartool/army_mutation.h"
+#include "wartool/commands.h"
+#include "wartool/evolve_report.h"
+#include "wartool/evolver.h"
+#include "wartool/interrupt_watch.h"
+#include "wartool/suite_scoring.h"
+
+namespace talvanor::wartool {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr double kDefaultMinutes = 5;
+
+void WriteArmy(const std::string& path, const ArmyFile& army) {
+  const auto bytes = army.ToBytes();
+  WriteWholeFile(path, std::string(bytes.begin(), bytes.end()));
+}
+
+// Keeps the player's files up to date while the search runs: the best army
+// and the climb log are rewritten whole at every confirmed improvement, so
+// that whatever stops the run leaves them complete.
+class EvolveConsole : public EvolveObserver {
+ public:
+  EvolveConsole(const EvolveOptions& options, Console& console) : options_(options), console_(console) {
+    if (!options_.log.empty()) log_ = ClimbLogHeader();
+  }
+  ~EvolveConsole() override { ClearLine(); }
+
+  void OnProgress(const EvolveStatus& status) override {
+    if (!console_.progress) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (drawn_ && now - last_drawn_ < std::chrono::milliseconds(100)) return;
+    last_drawn_ = now;
+    console_.err << '\r' << EvolveProgressText(status) << "\033[K" << std::flush;
+    drawn_ = true;
+  }
+
+  void OnClimb(const ClimbPoint& point, const ArmyFile& best) override {
+    WriteArmy(options_.out, best);
+    if (!options_.log.empty()) {
+      log_ += ClimbLogLine(point);
+      WriteWholeFile(options_.log, log_);
+    }
+  }
+
+  void ClearLine() {
+    if (!drawn_) return;
+    console_.err << "\r\033[K" << std::flush;
+    drawn_ = false;
+  }
+
+ private:
+  const EvolveOptions& options_;
+  Console& console_;
+  std::string log_;
+  bool drawn_ = false;
+  std::chrono::steady_clock::time_point last_drawn_;
+};
+
+void PrintSummary(std::ostream& out, const EvolveOptions& options, const LoadedArmy& start, const EvolveResult& result,
+                  const LibrarySuiteScoring& scoring) {
+  const size_t suite_size = scoring.suite_size();
+  const int threads = scoring.threads();
+  const EvolveStatus& status = result.status;
+  const size_t improvements = result.climb.empty() ? 0 : result.climb.size() - 1;
+  const std::string suite_name = fs::path(options.suite).lexically_normal().filename().string();
+  out << "Evolved " << start.name << " (" << TrimmedAuthor(start.army) << ") against the suite "
+      << (suite_name.empty() ? options.suite : suite_name) << " (" << suite_size
+      << (suite_size == 1 ? " army" : " armies")
+      << (scoring.Opponents(start.army).size() < suite_size ? "; the start army itself left out" : "") << "), seed "
+      << options.seed << ", " << threads << (threads == 1 ? " thread" : " threads") << ".\n";
+  if (result.stopped) out << "Stopped by Ctrl+C; the best army so far is kept.\n";
+  out << "\n"
+      << Duration(status.seconds) << ", " << status.generation << " generations, " << status.tried
+      << " changed armies tried, " << status.exact << " scored exactly, " << improvements
+      << (improvements == 1 ? " improvement" : " improvements") << ".\n";
+  if (!status.start_score) {
+    out << "Start score  not finished\n";
+  } else {
+    out << "Start score  " << ScoreText(*status.start_score) << "\n";
+    out << "Best score   " << ScoreText(*status.best_score) << "  ("
+        << (*status.best_score >= *status.start_score ? "+" : "") << ScoreText(*status.best_score - *status.start_score)
+        << ")\n";
+  }
+  out << "\nChanges from the start:\n";
+  const std::vector<std::string> changes = DescribeChanges(start.army, result.best);
+  if (changes.empty()) out << "  none: no better army was found\n";
+  for (const std::string& line : changes) out << "  - " << line << "\n";
+  out << "\nThe best army, written to " << options.out << ":\n\n" << FormatLayout(result.best);
+}
+
+}  // namespace
+
+int RunEvolve(const EvolveOptions& options, Console& console) {
+  // Before any thread starts, so that every thread leaves Ctrl+C to the watch.
+  InterruptWatch interrupt;
+  const LoadedArmy start = LoadArmy(options.start);
+  if (const std::string problem = EvolvableProblem(start.army); !problem.empty()) {
+    throw InputError(options.start + ": " + problem);
+  }
+  std::error_code ec;
+  if (!fs::is_directory(options.suite, ec)) {
+    throw InputError(options.suite + ": a suite is a folder of army files, and there is no such folder");
+  }
+  std::vector<ArmyFile> suite;
+  for (const LoadedArmy& member : LoadArmies({options.suite})) suite.push_back(member.army);
+  if (options.threads < 0) throw InputError("-j needs a positive number of threads");
+  CheckOutputFile(options.out, "--out");
+  CheckOutputFile(options.log, "--log");
+
+  LibrarySuiteScoring scoring(suite, options.threads);
+  if (scoring.Opponents(start.army).empty()) {
+    throw InputError(options.suite + ": the suite holds no opponents for " + start.name);
+  }
+  EvolveSettings settings;
+  settings.seed = options.seed;
+  settings.generations = options.generations;
+  if (!options.generations) settings.seconds = 60 * options.minutes.value_or(kDefaultMinutes);
+
+  const auto began = std::chrono::steady_clock::now();
+  Evolver evolver(scoring, settings,
+                  [began] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count(); });
+  EvolveConsole reporter(options, console);
+  EvolveResult result = evolver.Run(
+      start.army, [&interrupt] { return interrupt.interrupted(); }, reporter);
+  reporter.ClearLine();
+  // The best army is on disk since its confirmation; written once more in
+  // case the start's own score was never finished.
+  WriteArmy(options.out, result.best);
+  PrintSummary(console.out, options, start, result, scoring);
+  return 0;
+}
+
+}  // namespace talvanor::wartool
