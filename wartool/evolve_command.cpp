@@ -8,6 +8,7 @@
 #include "wartool/army_inputs.h"
 #include "wartool/army_layout.h"
 #include "wartool/army_mutation.h"
+#include "wartool/climb_chart.h"
 #include "wartool/commands.h"
 #include "wartool/evolve_report.h"
 #include "wartool/evolver.h"
@@ -20,6 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr double kDefaultMinutes = 5;
+
+std::string SuiteName(const std::string& folder) {
+  const std::string name = fs::path(folder).lexically_normal().filename().string();
+  return name.empty() ? folder : name;
+}
 
 void WriteArmy(const std::string& path, const ArmyFile& army) {
   const auto bytes = army.ToBytes();
@@ -73,10 +79,8 @@ void PrintSummary(std::ostream& out, const EvolveOptions& options, const LoadedA
   const int threads = scoring.threads();
   const EvolveStatus& status = result.status;
   const size_t improvements = result.climb.empty() ? 0 : result.climb.size() - 1;
-  const std::string suite_name = fs::path(options.suite).lexically_normal().filename().string();
   out << "Evolved " << start.name << " (" << TrimmedAuthor(start.army) << ") against the suite "
-      << (suite_name.empty() ? options.suite : suite_name) << " (" << suite_size
-      << (suite_size == 1 ? " army" : " armies")
+      << SuiteName(options.suite) << " (" << suite_size << (suite_size == 1 ? " army" : " armies")
       << (scoring.Opponents(start.army).size() < suite_size ? "; the start army itself left out" : "") << "), seed "
       << options.seed << ", " << threads << (threads == 1 ? " thread" : " threads") << ".\n";
   if (result.stopped) out << "Stopped by Ctrl+C; the best army so far is kept.\n";
@@ -117,6 +121,7 @@ int RunEvolve(const EvolveOptions& options, Console& console) {
   if (options.threads < 0) throw InputError("-j needs a positive number of threads");
   CheckOutputFile(options.out, "--out");
   CheckOutputFile(options.log, "--log");
+  CheckOutputFile(options.png, "--png");
 
   LibrarySuiteScoring scoring(suite, options.threads);
   if (scoring.Opponents(start.army).empty()) {
@@ -137,6 +142,7 @@ int RunEvolve(const EvolveOptions& options, Console& console) {
   // The best army is on disk since its confirmation; written once more in
   // case the start's own score was never finished.
   WriteArmy(options.out, result.best);
+  if (!options.png.empty()) WriteClimbChart(options.png, result, {start.name, SuiteName(options.suite), options.seed});
   PrintSummary(console.out, options, start, result, scoring);
   return 0;
 }

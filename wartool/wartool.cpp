@@ -148,6 +148,7 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
   evolve->add_option("-j,--jobs", evolve_options.threads, "threads to use (default: every core)")
       ->check(CLI::Range(1, 4096));
   evolve->add_option("--log", evolve_options.log, "write one line per confirmed improvement");
+  evolve->add_option("--png", evolve_options.png, "draw the climb of the best score as a chart");
 
   try {
     app.parse(std::vector<std::string>(args.rbegin(), args.rend()));

@@ -44,7 +44,7 @@ class EvolveCommandTest : public testing::CommandFixture {
 // gives the same figures for any number of threads.
 TEST_F(EvolveCommandTest, BestArmyWrittenShownAndScoredAsBenchScoresIt) {
   ASSERT_EQ(Run({"evolve", "@start.war", "@suite", "--out", "@best.war", "--generations", "3", "--seed", "7", "-j", "2",
-                 "--log", "@climb.log"}),
+                 "--log", "@climb.log", "--png", "@climb.png"}),
             0)
       << err.str();
   const std::string summary = out.str();
@@ -86,6 +86,7 @@ TEST_F(EvolveCommandTest, BestArmyWrittenShownAndScoredAsBenchScoresIt) {
   }
   ASSERT_GE(lines, 1);
   EXPECT_NEAR(last, best_score, 0.0005);
+  EXPECT_TRUE(dir.Read("climb.png").starts_with("\x89PNG")) << "the chart of the climb";
 }
 
 // Bad input: one line naming the file and the problem, status 2, and neither
@@ -112,6 +113,7 @@ TEST_F(EvolveCommandTest, BadInputIsRefusedAndNothingIsWritten) {
       {{"@start.war", "@suite", "--out", "@nowhere/best.war"}, "--out names a file in a folder that does not exist"},
       {{"@start.war", "@suite", "--out", "@suite"}, "--out names a folder"},
       {{"@start.war", "@suite", "--log", "@nowhere/climb.log"}, "--log names a file in a folder that does not exist"},
+      {{"@start.war", "@suite", "--png", "@nowhere/climb.png"}, "--png names a file in a folder that does not exist"},
       {{"@start.war", "@suite", "--minutes", "2", "--generations", "3"}, "excludes"},
       {{"@start.war", "@suite", "--minutes", "0"}, "--minutes"},
   };
@@ -121,7 +123,11 @@ TEST_F(EvolveCommandTest, BadInputIsRefusedAndNothingIsWritten) {
     if (std::find(args.begin(), args.end(), "--out") == args.end()) {
       args.insert(args.end(), {"--out", "@best.war"});
     }
-    if (std::find(args.begin(), args.end(), "--log") == args.end()) args.insert(args.end(), {"--log", "@climb.log"});
+    for (const std::string output : {"log", "png"}) {
+      if (std::find(args.begin(), args.end(), "--" + output) == args.end()) {
+        args.insert(args.end(), {"--" + output, "@climb." + output});
+      }
+    }
     std::string words;
     for (const std::string& a : c.args) words += a + " ";
     EXPECT_EQ(Run(args), 2) << words;
@@ -131,6 +137,7 @@ TEST_F(EvolveCommandTest, BadInputIsRefusedAndNothingIsWritten) {
     EXPECT_EQ(out.str(), "") << words;
     EXPECT_FALSE(fs::exists(dir.path() / "best.war")) << words;
     EXPECT_FALSE(fs::exists(dir.path() / "climb.log")) << words;
+    EXPECT_FALSE(fs::exists(dir.path() / "climb.png")) << words;
   }
 }
 
