@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/types.h"
 
@@ -30,7 +31,7 @@ void Speaker::Queue(int64_t now_pit, int freq_hz, int64_t length_pit) {
     return;
   }
   const int64_t start = std::max(now_pit, queue_end_pit_);
-  tones_.push_back({start, start + length_pit, freq_hz});
+  tones_.push_back({start, start + length_pit, freq_hz, next_number_++});
   queue_end_pit_ = start + length_pit;
 }
 
@@ -40,6 +41,14 @@ std::vector<Tone> Speaker::TonesBetween(int64_t from_pit, int64_t to_pit) const 
   for (const Tone& tone : tones_)
     if (tone.start_pit < to_pit && tone.end_pit > from_pit) found.push_back(tone);
   return found;
+}
+
+std::vector<Tone> Speaker::TonesFrom(int64_t number) const {
+  std::lock_guard lock(mutex_);
+  // Numbers rise along the queue: the wanted tones are at its end.
+  auto first = tones_.end();
+  while (first != tones_.begin() && std::prev(first)->number >= number) --first;
+  return {first, tones_.end()};
 }
 
 void Speaker::Forget(int64_t pit) {

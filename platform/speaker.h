@@ -12,7 +12,8 @@ namespace talvanor {
 struct Tone {
   int64_t start_pit;
   int64_t end_pit;
-  int freq_hz;  // 0: silence
+  int freq_hz;     // 0: silence
+  int64_t number;  // counts the tones queued, from 0
 };
 
 class Speaker {
@@ -29,6 +30,8 @@ class Speaker {
 
   // The tones that overlap [from, to), for the audio back-end (thread-safe).
   std::vector<Tone> TonesBetween(int64_t from_pit, int64_t to_pit) const;
+  // The tones still held whose number is `number` or later, in order (thread-safe).
+  std::vector<Tone> TonesFrom(int64_t number) const;
   // Drops tones that ended before `pit`.
   void Forget(int64_t pit);
   int64_t queue_end_pit() const;
@@ -37,6 +40,7 @@ class Speaker {
   mutable std::mutex mutex_;
   std::deque<Tone> tones_;
   int64_t queue_end_pit_ = 0;
+  int64_t next_number_ = 0;
 };
 
 }  // namespace talvanor
