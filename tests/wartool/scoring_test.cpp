@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -30,6 +31,55 @@ void ExpectSameResult(const PairingResult& a, const PairingResult& b) {
   EXPECT_EQ(a.longest, b.longest);
 }
 
+// The battle program in a copy of the game folder: a battle started as a
+// tournament battle with a TALVANOR_SEED, read back from its trace.
+class BattleProgram {
+ public:
+  BattleProgram() {
+    for (const auto& entry : std::filesystem::directory_iterator(TALVANOR_GAME_DIR)) {
+      const std::string ext = entry.path().extension().string();
+      if (ext == ".grf" || entry.path().filename() == "snd.dat") {
+        std::filesystem::copy_file(entry.path(), dir_.path() / entry.path().filename());
+      }
+    }
+  }
+
+  // The ending and click counter of the trace's last line ("end REASON click N ...").
+  struct Fought {
+    std::string reason;
+    float clicks = -1;
+  };
+
+  Fought Fight(const ArmyFile& south, const ArmyFile& north, const std::string& seed) {
+    const auto south_bytes = south.ToBytes();
+    const auto north_bytes = north.ToBytes();
+    dir_.Write("SOUTH.WAR", std::string(south_bytes.begin(), south_bytes.end()));
+    dir_.Write("NORTH.WAR", std::string(north_bytes.begin(), north_bytes.end()));
+    std::filesystem::remove(dir_.path() / "trace");
+    MachineOptions options;
+    options.seed = MachineOptions::ParseSeed(seed);
+    options.trace_path = (dir_.path() / "trace").string();
+    auto machine = Machine::ForTest(dir_.path(), options);
+    machine->set_command_tail("SOUTH.WAR NORTH.WAR 0 2 1");
+    Vostrel program(*machine);
+    try {
+      ProgramStart(program);
+    } catch (const ProgramEnded&) {
+    }
+    std::istringstream trace(dir_.Read("trace"));
+    std::string line, last;
+    while (std::getline(trace, line)) last = line;
+    std::istringstream words(last);
+    std::string end, click;
+    Fought fought;
+    words >> end >> fought.reason >> click >> fought.clicks;
+    return fought;
+  }
+
+ private:
+  talvanor::testing::ScratchDir dir_;
+};
+
 class ScoringTest : public ::testing::Test {
  protected:
   // The exact odds of the duel, played once for all the tests.
@@ -51,14 +101,16 @@ TEST_F(ScoringTest, ExactOddsCountEveryStartStateOnceWithItsWeight) {
   uint64_t weight = 0;
   double shares = 0;
   int endings_seen = 0;
+  BattleProgram program;
   for (Ending e : kAllEndings) {
     states += r[e].states;
     weight += r[e].weight;
     shares += r.Share(e);
     endings_seen += r[e].states > 0;
-    // The first state of an ending ends that way when played alone.
+    // The seed printed for an ending replays such a battle in the battle program.
     if (r[e].first >= 0) {
-      EXPECT_EQ(PlayBattle(DuelSouth(), DuelNorth(), StartState(r[e].first)).ending, e) << EndingName(e);
+      const std::string seed = Shared().weights().ReplaySeed(r[e].first);
+      EXPECT_EQ(program.Fight(DuelSouth(), DuelNorth(), seed).reason, EndingName(e)) << "TALVANOR_SEED=" << seed;
     }
   }
   EXPECT_EQ(states, r.states);
@@ -83,51 +135,26 @@ TEST_F(ScoringTest, SameResultsForAnyNumberOfThreads) {
 
 // The battles the tool counts are the battles the battle program fights when
 // started with the seed the tool prints: the program's own start, seeding and
-// endings, in a copy of the game folder.
-TEST_F(ScoringTest, EveryBattleAsTheBattleProgramFightsIt) {
-  talvanor::testing::ScratchDir dir;
-  for (const auto& entry : std::filesystem::directory_iterator(TALVANOR_GAME_DIR)) {
-    const std::string ext = entry.path().extension().string();
-    if (ext == ".grf" || entry.path().filename() == "snd.dat") {
-      std::filesystem::copy_file(entry.path(), dir.path() / entry.path().filename());
-    }
-  }
-  // A spread of start states and the first of each ending (the printed seeds).
-  std::vector<int> states;
-  for (int i = 0; i < 16; ++i) states.push_back(i * 4099 % kStartStates);
+// endings. Tallied one by one, they give the tool's odds of the same states.
+TEST_F(ScoringTest, OddsTalliedFromTheBattleProgramAgree) {
+  // A spread of start states and the first of each ending of a sample.
+  std::vector<uint16_t> states;
+  for (int i = 0; i < 16; ++i) states.push_back(static_cast<uint16_t>(i * 4099 % kStartStates));
   const PairingResult sample = Shared().Play(DuelSouth(), DuelNorth(), StateSet::Sample(4096));
   for (Ending e : kAllEndings) {
-    if (sample[e].first >= 0) states.push_back(sample[e].first);
+    if (sample[e].first >= 0) states.push_back(static_cast<uint16_t>(sample[e].first));
   }
   ASSERT_GE(states.size(), 18u);
+  BattleProgram program;
+  PairingResult tally;
   for (int k : states) {
-    const Outcome expected = PlayBattle(DuelSouth(), DuelNorth(), StartState(k));
-    const auto south = DuelSouth().ToBytes();
-    const auto north = DuelNorth().ToBytes();
-    dir.Write("SOUTH.WAR", std::string(south.begin(), south.end()));
-    dir.Write("NORTH.WAR", std::string(north.begin(), north.end()));
-    std::filesystem::remove(dir.path() / "trace");
-    MachineOptions options;
-    options.seed = MachineOptions::ParseSeed(Shared().weights().ReplaySeed(k));
-    options.trace_path = (dir.path() / "trace").string();
-    auto machine = Machine::ForTest(dir.path(), options);
-    machine->set_command_tail("SOUTH.WAR NORTH.WAR 0 2 1");
-    Vostrel program(*machine);
-    try {
-      ProgramStart(program);
-    } catch (const ProgramEnded&) {
-    }
-    // The last line: "end REASON click N ...".
-    std::istringstream trace(dir.Read("trace"));
-    std::string line, last;
-    while (std::getline(trace, line)) last = line;
-    std::istringstream words(last);
-    std::string end, reason, click;
-    float clicks = -1;
-    words >> end >> reason >> click >> clicks;
-    EXPECT_EQ(reason, EndingName(expected.ending)) << "start state " << k << ": " << last;
-    EXPECT_EQ(clicks, expected.click_counter) << "start state " << k;
+    const BattleProgram::Fought fought = program.Fight(DuelSouth(), DuelNorth(), Shared().weights().ReplaySeed(k));
+    const auto ending = std::find_if(kAllEndings.begin(), kAllEndings.end(),
+                                     [&](Ending e) { return EndingName(e) == fought.reason; });
+    ASSERT_NE(ending, kAllEndings.end()) << "start state " << k << " ended " << fought.reason;
+    tally.Add(k, Shared().weights().weight(k), Outcome{*ending, fought.clicks, 0, 0});
   }
+  ExpectSameResult(tally, Shared().Play(DuelSouth(), DuelNorth(), StateSet::Listed(states)));
 }
 
 TEST(StateSetTest, SamplesSpreadEvenly) {
