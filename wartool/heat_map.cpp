@@ -66,7 +66,7 @@ void WriteHeatMap(const std::filesystem::path& path, const Ranking& ranking) {
   Canvas canvas(width, height);
   canvas.Text(kMargin, title_y, kYellow, kBlue, " TALVANOR RANKING ");
   const std::string subtitle =
-      ranking.exact() ? "EXACT - EVERY BATTLE OF EVERY PAIRING, BOTH SIDES"
+      ranking.exact() ? "EXACT - EVERY BATTLE OF EVERY PAIRING ON BOTH SIDES"
                       : "ESTIMATE FROM " + std::to_string(ranking.states()) + " OF 65536 BATTLES PER PAIRING";
   canvas.Text(kMargin, title_y + kGlyphHeight + 6, kWhite, kBlack, subtitle);
 
