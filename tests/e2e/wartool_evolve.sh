@@ -1,13 +1,14 @@
 #!/bin/bash
 # wartool evolve in the game folder as a player uses it: Ctrl+C in the middle
 # of a run on a terminal leaves a whole, valid best army, whose score bench
-# confirms, and the progress line shows meanwhile.
+# confirms, and the progress line shows meanwhile. The hard suite is shipped.
 #   wartool_evolve.sh GAME_DIR SOURCE_DIR
 set -euo pipefail
 game=${1:?game folder}
 source "$(dirname "${BASH_SOURCE[0]}")/lib/game_copy.bash"
 enter_game_copy "$game"
 [[ -x wartool ]] || fail "no wartool in the game folder"
+compgen -G "suite/hard/*.war" > /dev/null || fail "no hard benchmark suite in the game folder"
 
 # Small armies whose key pieces meet on the front rows, so that an exact
 # score takes seconds: LAYOUT NAME "ROW COLUMN KIND"...

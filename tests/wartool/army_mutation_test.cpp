@@ -47,7 +47,8 @@ ArmyFile OneKind() {
 
 std::vector<ArmyFile> DemoArmies() {
   std::vector<ArmyFile> armies;
-  for (const auto& entry : std::filesystem::directory_iterator(TALVANOR_SOURCE_DIR "/data/armies")) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TALVANOR_SOURCE_DIR "/data/armies")) {
+    if (entry.path().extension() != ".txt") continue;
     std::ifstream in(entry.path());
     std::stringstream text;
     text << in.rdbuf();

@@ -163,11 +163,11 @@ TEST_F(WartoolCommandTest, FailuresGiveAMessageAndANonZeroStatus) {
   EXPECT_NE(err.str().find("fewer than 14221"), std::string::npos);
 }
 
-// The demo armies shipped with the game: each a valid layout with one key piece
-// and a clean record.
+// The demo armies and the hard suite shipped with the game: each a valid
+// layout with one key piece and a clean record.
 TEST(DemoArmiesTest, EachHasOneKeyPieceAndNoRecord) {
   int count = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(TALVANOR_SOURCE_DIR "/data/armies")) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(TALVANOR_SOURCE_DIR "/data/armies")) {
     if (entry.path().extension() != ".txt") continue;
     ++count;
     std::ifstream in(entry.path());
