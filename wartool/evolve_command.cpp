@@ -97,9 +97,11 @@ void PrintSummary(std::ostream& out, const EvolveOptions& options, const LoadedA
         << ")\n";
   }
   out << "\nChanges from the start:\n";
-  const std::vector<std::string> changes = DescribeChanges(start.army, result.best);
-  if (changes.empty()) out << "  none: no better army was found\n";
-  for (const std::string& line : changes) out << "  - " << line << "\n";
+  if (result.best.cells == start.army.cells) {
+    out << "  none: no better army was found\n";
+  } else {
+    for (const std::string& line : DescribeChanges(start.army, result.best)) out << "  - " << line << "\n";
+  }
   out << "\nThe best army, written to " << options.out << ":\n\n" << FormatLayout(result.best);
 }
 
