@@ -9,6 +9,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/game_copy.bash"
 enter_game_copy "$game"
 [[ -x wartool ]] || fail "no wartool in the game folder"
 compgen -G "suite/hard/*.war" > /dev/null || fail "no hard benchmark suite in the game folder"
+# Temporary files that other programs had open in the game folder when it was copied.
+rm -f .talvanor-*
 
 # Small armies whose key pieces meet on the front rows, so that an exact
 # score takes seconds: LAYOUT NAME "ROW COLUMN KIND"...
@@ -34,9 +36,12 @@ mv duel.war rivals/
 
 # A long run on a terminal, stopped by Ctrl+C once the start is scored and
 # the search is on. Its results go to a file, its progress line to the terminal.
-set -m  # the run gets its own process group, so Ctrl+C reaches it as from a terminal
+# The run gets its own process group (set -m), so that Ctrl+C reaches it as
+# from a terminal; script reads nothing, so that it never waits for a terminal
+# it does not own.
+set -m
 script -qfec "echo \$\$ > evolve.pid; exec ./wartool evolve start.war rivals --out best.war --minutes 30 --seed 3 \
-  --log climb.log > run.txt" /dev/null > terminal.txt &
+  --log climb.log > run.txt" /dev/null < /dev/null > terminal.txt &
 terminal=$!
 set +m
 for _ in $(seq 600); do
