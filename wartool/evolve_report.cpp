@@ -1,20 +1,8 @@
 #include "wartool/evolve_report.h"
 
-#include <cmath>
 #include <cstdio>
 
 namespace talvanor::wartool {
-
-std::string Duration(double seconds) {
-  const auto s = static_cast<long>(std::lround(std::max(seconds, 0.0)));
-  char text[32];
-  if (s >= 3600) {
-    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
-  } else {
-    std::snprintf(text, sizeof text, "%ld:%02ld", s / 60, s % 60);
-  }
-  return text;
-}
 
 std::string ScoreText(double score) {
   char text[32];

@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "wartool/evolver.h"
+#include "wartool/progress_line.h"
 
 namespace talvanor::wartool {
-
-// "1:05", "1:02:03".
-std::string Duration(double seconds);
 
 // The progress line: generation, changed armies tried and scored exactly, the
 // best exact score and its gain, an exact score under way, the time left.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -10,8 +11,10 @@ namespace {
 
 constexpr int kBarWidth = 30;
 
+}  // namespace
+
 std::string Duration(double seconds) {
-  const auto s = static_cast<long>(std::lround(seconds));
+  const auto s = static_cast<long>(std::lround(std::max(seconds, 0.0)));
   char text[32];
   if (s >= 3600) {
     std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
@@ -20,8 +23,6 @@ std::string Duration(double seconds) {
   }
   return text;
 }
-
-}  // namespace
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 

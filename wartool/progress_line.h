@@ -10,6 +10,9 @@
 
 namespace talvanor::wartool {
 
+// "1:05", "1:02:03".
+std::string Duration(double seconds);
+
 class ProgressLine {
  public:
   // `shown` false: every call does nothing.
