@@ -4,8 +4,13 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace talvanor {
+
+// The PNG file of `width` x `height` colour indices (row-major) with the
+// 16-colour palette (0xRRGGBB), in memory. Throws std::runtime_error.
+std::string EncodePalettedPng(const uint8_t* pixels, int width, int height, const std::array<uint32_t, 16>& palette);
 
 // Writes `width` x `height` colour indices (row-major) with the 16-colour
 // palette (0xRRGGBB). Throws std::runtime_error when the file cannot be written.

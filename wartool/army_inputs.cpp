@@ -3,7 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -87,18 +86,6 @@ std::string TrimmedAuthor(const ArmyFile& army) {
   std::string author = army.author;
   while (!author.empty() && (author.back() == ' ' || author.back() == '\0')) author.pop_back();
   return author;
-}
-
-uint64_t CellsHash(const ArmyFile& army) {
-  uint64_t hash = 14695981039346656037ull;
-  for (float code : army.cells) {
-    const auto bits = std::bit_cast<uint32_t>(code);
-    for (int i = 0; i < 4; ++i) {
-      hash ^= (bits >> (8 * i)) & 0xFF;
-      hash *= 1099511628211ull;
-    }
-  }
-  return hash;
 }
 
 }  // namespace talvanor::wartool

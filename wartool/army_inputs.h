@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/rules/army_file.h"
+#include "battle/rules/battle_state.h"
 
 namespace talvanor::wartool {
 
@@ -48,7 +49,7 @@ void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes)
 // The author's name without its padding blanks.
 std::string TrimmedAuthor(const ArmyFile& army);
 
-// FNV-1a 64 over the 800 cell codes: what decides an army's battles.
-uint64_t CellsHash(const ArmyFile& army);
+// The hash of the 800 cell codes: what decides an army's battles.
+inline uint64_t CellsHash(const ArmyFile& army) { return talvanor::CellsHash(army.cells); }
 
 }  // namespace talvanor::wartool

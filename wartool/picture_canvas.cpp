@@ -43,17 +43,7 @@ void Canvas::Text(int x, int y, uint8_t letter, uint8_t box, std::string_view te
 }
 
 void Canvas::Save(const std::filesystem::path& path) const {
-  const std::filesystem::path temp = path.string() + ".tmp";
-  try {
-    WritePalettedPng(temp, pixels_.data(), width_, height_, kVgaPalette);
-  } catch (const std::runtime_error&) {
-    std::error_code ec;
-    std::filesystem::remove(temp, ec);
-    throw OutputError(path.string() + ": cannot write the picture");
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path, ec);
-  if (ec) throw OutputError(path.string() + ": cannot write the picture: " + ec.message());
+  WriteWholeFile(path, EncodePalettedPng(pixels_.data(), width_, height_, kVgaPalette));
 }
 
 }  // namespace talvanor::wartool

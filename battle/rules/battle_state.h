@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace talvanor {
 
@@ -55,9 +56,11 @@ struct BattleState {
   float cell(int x, int y) const { return cells[(y - 1) * kFieldSize + (x - 1)]; }
 };
 
-// FNV-1a 64 over the 1600 cells, row 1 to 40, column 1 to 40, each as its
-// 4-byte little-endian IEEE single: two battles that agree on it agree on
-// every cell.
-uint64_t FieldHash(const BattleState& battle);
+// FNV-1a 64 over cell codes in order, each as its 4-byte little-endian IEEE
+// single: two fields (or armies) that agree on it agree on every cell.
+uint64_t CellsHash(std::span<const float> cells);
+
+// CellsHash of the 1600 cells, row 1 to 40, column 1 to 40.
+inline uint64_t FieldHash(const BattleState& battle) { return CellsHash(battle.cells); }
 
 }  // namespace talvanor

@@ -16,9 +16,9 @@ void PlaceArmies(BattleState& battle, const ArmyFile& south, const ArmyFile& nor
   }
 }
 
-uint64_t FieldHash(const BattleState& battle) {
+uint64_t CellsHash(std::span<const float> cells) {
   uint64_t hash = 0xcbf29ce484222325ull;
-  for (float cell : battle.cells) {
+  for (float cell : cells) {
     const auto bits = std::bit_cast<uint32_t>(cell);
     for (int i = 0; i < 4; ++i) {
       hash ^= (bits >> (8 * i)) & 0xFF;

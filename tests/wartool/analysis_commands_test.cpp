@@ -285,14 +285,7 @@ TEST_F(RankTest, BadInputIsRefusedAndNothingIsWritten) {
     }
     std::string words;
     for (const std::string& a : c.args) words += a + " ";
-    EXPECT_EQ(Run(args), 2) << words;
-    const std::string message = err.str();
-    EXPECT_NE(message.find(c.message), std::string::npos) << words << "-> " << message;
-    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << words << "-> " << message;
-    EXPECT_EQ(out.str(), "") << words;
-    for (const char* written : {"out.csv", "out.json", "out.png", "x.json", "x.png"}) {
-      EXPECT_FALSE(fs::exists(dir.path() / written)) << words << "wrote " << written;
-    }
+    ExpectRefused(args, c.message, words, {"out.csv", "out.json", "out.png", "x.json", "x.png"});
   }
 }
 

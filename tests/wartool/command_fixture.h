@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -28,6 +31,18 @@ class CommandFixture : public ::testing::Test {
       if (a.starts_with("@")) a = Path(a.substr(1));
     }
     return RunWartool(args, out, err);
+  }
+  // Runs the words and expects a refusal: status 2, one line on standard
+  // error holding `message`, nothing on standard output, none of `unwritten`
+  // in the scratch folder. `shown` names the case in failures.
+  void ExpectRefused(const std::vector<std::string>& args, const std::string& message, const std::string& shown,
+                     std::initializer_list<const char*> unwritten) {
+    EXPECT_EQ(Run(args), 2) << shown;
+    const std::string said = err.str();
+    EXPECT_NE(said.find(message), std::string::npos) << shown << "-> " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << shown << "-> " << said;
+    EXPECT_EQ(out.str(), "") << shown;
+    for (const char* name : unwritten) EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << shown << "wrote " << name;
   }
   talvanor::testing::ScratchDir dir;
   std::ostringstream out, err;

@@ -130,14 +130,7 @@ TEST_F(EvolveCommandTest, BadInputIsRefusedAndNothingIsWritten) {
     }
     std::string words;
     for (const std::string& a : c.args) words += a + " ";
-    EXPECT_EQ(Run(args), 2) << words;
-    const std::string message = err.str();
-    EXPECT_NE(message.find(c.message), std::string::npos) << words << "-> " << message;
-    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << words << "-> " << message;
-    EXPECT_EQ(out.str(), "") << words;
-    EXPECT_FALSE(fs::exists(dir.path() / "best.war")) << words;
-    EXPECT_FALSE(fs::exists(dir.path() / "climb.log")) << words;
-    EXPECT_FALSE(fs::exists(dir.path() / "climb.png")) << words;
+    ExpectRefused(args, c.message, words, {"best.war", "climb.log", "climb.png"});
   }
 }
 
