@@ -1,10 +1,13 @@
 // The battle clock: one click scans every cell, forwards and backwards on
-// alternate clicks so that neither army always moves first. Part of
-// engine.h.
+// alternate clicks so that neither army always moves first. One of the
+// Engine's rule files: it stands alone, and engine.h includes it for every
+// user.
 #pragma once
 
 #include <bit>
 #include <cstdint>
+
+#include "battle/rules/engine.h"
 
 namespace talvanor {
 
@@ -34,7 +37,8 @@ Progress Engine<Observer>::RunClick() {
 // The scan's own row and column are kept here; nothing a turn does moves
 // them, and the generator is used by nothing else, so its state stays local
 // between dispatches. The row's mask is read afresh after every turn, which
-// may have filled or emptied a cell still to come.
+// may have filled or emptied a cell still to come: a piece that steps ahead
+// of the scan acts again in the same click (NOT-BUGS.md).
 template <class Observer>
 template <bool kForward>
 Progress Engine<Observer>::Scan() {

@@ -21,11 +21,21 @@ inline constexpr float kSouthMine = 57;
 inline constexpr float kNorthBarrier = 8;
 inline constexpr float kSouthBarrier = 58;
 
-// Side and kind of a code: below 50 north, above 50 south.
-inline bool IsNorth(float code) { return code < 50; }
-inline bool IsSouth(float code) { return code > 50; }
+// Side and kind of a code: below 50 north, above 50 south (the south army's
+// codes are its kinds plus 50).
+inline constexpr float kSouthCodes = 50;
+inline bool IsNorth(float code) { return code < kSouthCodes; }
+inline bool IsSouth(float code) { return code > kSouthCodes; }
+// A north piece: any code below 50 but the empty cell's 0.
+inline bool IsNorthPiece(float code) { return IsNorth(code) && code != 0; }
 // Kind number of a code (also its strength in close combat).
-inline float KindOf(float code) { return code > 50 ? code - 50 : code; }
+inline float KindOf(float code) { return IsSouth(code) ? code - kSouthCodes : code; }
+
+// The step result engine variable.
+inline constexpr float kStepMoved = 1;
+inline constexpr float kStepRefused = 2;
+inline constexpr float kMoverDestroyed = 3;
+inline constexpr float kObstacleCleared = 4;  // moved onto an enemy mine or barrier it takes
 
 struct FieldCell {
   float x = 0;
@@ -45,10 +55,10 @@ struct BattleState {
   float random_digit = 0;  // the digit of the last visited cell, as its turn left it
   float piece_kind = 0;    // code of the acting piece
   float destination_content = 0;
-  float step_result = 1;   // 1 moved, 2 refused, 3 mover destroyed, 4 moved onto a cleared obstacle
+  float step_result = kStepMoved;
   FieldCell current;
   FieldCell destination;
-  FieldCell north_key;     // (0, 0) until the key piece's first turn
+  FieldCell north_key;     // (0, 0) until the key piece's first turn: homing heads there (NOT-BUGS.md)
   FieldCell south_key;
   uint32_t random_state = 0;  // the 24-bit generator
 

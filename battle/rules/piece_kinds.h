@@ -12,6 +12,7 @@ inline constexpr int kPieceKinds = 18;
 inline constexpr int kKeyPieceKind = 9;
 inline constexpr int kMineKind = 7;
 inline constexpr int kBarrierKind = 8;
+inline constexpr int kHunterKind = 18;
 inline constexpr int kSouthCodeOffset = 50;
 
 struct PieceKind {

@@ -1,12 +1,11 @@
 // Step resolution: the rules of close combat, applied in a fixed order; the
-// first rule that decides the step ends the resolution. Part of engine.h.
+// first rule that decides the step ends the resolution. One of the Engine's
+// rule files: it stands alone, and engine.h includes it for every user.
 #pragma once
 
-namespace talvanor {
+#include "battle/rules/engine.h"
 
-inline constexpr float kStepRefused = 2;
-inline constexpr float kMoverDestroyed = 3;
-inline constexpr float kObstacleCleared = 4;
+namespace talvanor {
 
 // An enemy obstacle met by the mover: a `clearer` takes it, every other mover
 // is destroyed (mines) or refused (barriers). True when the step is decided.
@@ -27,7 +26,8 @@ template <class Observer>
 bool Engine<Observer>::StepIsStopped(const Actor& a) {
   BattleState& b = b_;
   const float c = b.destination_content;
-  if ((!a.north && c > 50) || (a.north && c < 50 && c != 0)) {
+  // A step onto the mover's own army is refused.
+  if ((!a.north && IsSouth(c)) || (a.north && IsNorthPiece(c))) {
     b.step_result = kStepRefused;
     return true;
   }
@@ -37,8 +37,9 @@ bool Engine<Observer>::StepIsStopped(const Actor& a) {
   if (MeetObstacle(b, kNorthBarrier, !a.north && kind.clears_barriers, false)) return true;
   if (MeetObstacle(b, kSouthBarrier, a.north && kind.clears_barriers, false)) return true;
   if (b.step_result == kObstacleCleared) return false;
-  // Kind 18 cannot take the enemy key piece: it dies and the enemy scores.
-  if (kind.code == 18 && c == (a.north ? kSouthKey : kNorthKey)) {
+  // The hunter cannot take the enemy key piece: it dies and the enemy scores
+  // (NOT-BUGS.md).
+  if (kind.code == kHunterKind && c == (a.north ? kSouthKey : kNorthKey)) {
     (a.north ? b.south_score : b.north_score) += 100;
     b.step_result = kMoverDestroyed;
     return true;
@@ -47,7 +48,8 @@ bool Engine<Observer>::StepIsStopped(const Actor& a) {
   // the rule both ways.
   const auto strength = static_cast<float>(kind.strength);
   const float defender = KindOf(c);
-  if (strength < defender && defender != 9 && strength != 9) {
+  constexpr auto key = static_cast<float>(kKeyPieceKind);
+  if (strength < defender && defender != key && strength != key) {
     OwnScore(a) += 1;
     b.step_result = kMoverDestroyed;
     return true;
@@ -78,12 +80,14 @@ inline Progress Engine<Observer>::Step(const Actor& a, int dx, int dy) {
 
   o_.PieceMoved(a.x, a.y, dx, dy, b_.piece_kind);
   Empty(a.x, a.y);
-  if (c >= 1 && c <= 18) {
+  // Taking an enemy piece scores its kind; only whole piece codes count.
+  constexpr auto kinds = static_cast<float>(kPieceKinds);
+  if (c >= 1 && c <= kinds) {
     if (c == kNorthKey) return End(Ending::kSouth);
     b_.south_score += c;
-  } else if (c >= 51 && c <= 68) {
+  } else if (c >= kSouthCodes + 1 && c <= kSouthCodes + kinds) {
     if (c == kSouthKey) return End(Ending::kNorth);
-    b_.north_score += c - 50;
+    b_.north_score += c - kSouthCodes;
   }
   return Progress::kGoesOn;
 }

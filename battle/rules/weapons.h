@@ -1,6 +1,9 @@
 // Shots and self-destruction: the only ways to destroy a piece at a distance.
-// Part of engine.h.
+// One of the Engine's rule files: it stands alone, and engine.h includes it
+// for every user.
 #pragma once
+
+#include "battle/rules/engine.h"
 
 namespace talvanor {
 
@@ -25,7 +28,7 @@ Progress Engine<Observer>::Fire(const Actor& a) {
       o_.ShellFlies(a.x, ty, a.north);
       continue;
     }
-    const bool hit = a.north ? (target > 50 && target != kSouthMine) : (target < 50 && target != kNorthMine);
+    const bool hit = a.north ? (IsSouth(target) && target != kSouthMine) : (IsNorth(target) && target != kNorthMine);
     if (!hit) continue;
     o_.ShellHits(a.x, a.y, a.x, ty);
     if (target == (a.north ? kSouthKey : kNorthKey)) return End(a.north ? Ending::kNorth : Ending::kSouth);
@@ -46,6 +49,8 @@ Progress Engine<Observer>::SelfDestruct() {
 
 // The piece in its start cell blows itself up with its two row neighbours,
 // whichever army they belong to; a key piece beside it decides the battle.
+// After a sideways step the piece itself stands beside the cell it blows up
+// from, so it is counted twice (NOT-BUGS.md).
 // The turn calls it only for columns 2-39.
 template <class Observer>
 Progress Engine<Observer>::Blast(const Actor& a) {
