@@ -1,4 +1,7 @@
 // The program's pseudo-random generator: a 24-bit linear congruential state.
+// The battle rules keep the same constants in battle/rules/random_digit.h,
+// because they include nothing from outside their folder; the rules' tests
+// check both against each other draw for draw.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@ namespace {
 
 // The turtle string of a caption character, drawn from the cell's top-left
 // corner at scale 4; nullptr for a character without a glyph (plain box).
+// '/', '%' and '&' share the glyphs of 1, 2 and 3 (NOT-BUGS.md).
 const char* GlyphOf(char c) {
   switch (c) {
     case 'A': return "bd10 u10 r5 d5 l5 r5 d5 u10";

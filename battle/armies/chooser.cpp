@@ -110,7 +110,7 @@ void ChooseArmyFiles(Vostrel& v, std::string& south, std::string& north) {
   Cursor at;
   for (;;) {
     DrawTextAt(m, at.x, at.y, 15, 4, list[at.i], sound);
-    m.ReadKey();  // a key typed ahead does not count
+    m.ReadKey();  // a key typed ahead does not count (NOT-BUGS.md)
     m.Wait(0);
     DrawTextAt(m, at.x, at.y, 15, 0, list[at.i], sound);
     const Key key = m.ReadKey();

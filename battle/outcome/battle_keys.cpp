@@ -8,7 +8,7 @@ namespace talvanor {
 namespace {
 
 // The saved rectangles share column 320 and row 240; row 0 and column 0 are
-// not saved and come back in colour 0.
+// not saved and come back in colour 0 (NOT-BUGS.md).
 struct Quarter {
   Point first;
   Point second;
@@ -65,6 +65,8 @@ void ShowCoverScreen(Vostrel& v) {
 
 bool PollBattleKeys(Vostrel& v) {
   const Key key = v.m.ReadKey();
+  // Any other key read here is lost, a q among them: only the loop's read
+  // between two clicks ends the battle on q (NOT-BUGS.md).
   if (!key.is_char()) return true;  // no key, or an extended key: nothing to do
   char poll = key.Capital();
   if (key == keys::kEsc) return false;

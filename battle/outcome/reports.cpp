@@ -137,7 +137,7 @@ void FinishBattle(Vostrel& v, Ending ending) {
   v.trace.End(EndingName(ending), v.battle.state());
   const bool south_won = ending == Ending::kSouth || ending == Ending::kTimeSouth;
   const bool north_won = ending == Ending::kNorth || ending == Ending::kTimeNorth;
-  // A draw names no winner, shows no report and records nothing.
+  // A draw names no winner, shows no report and records nothing (NOT-BUGS.md).
   std::string winner;
   std::string loser;
   if (south_won || north_won) {

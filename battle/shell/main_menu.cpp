@@ -49,13 +49,13 @@ void ShowTitleStep(Vostrel& v) {
   Caption(v, kMenuX, 370, 14, 4, MenuLine("    3 - TOURNAMENT MODULE", "9 - NO SOUND"));
   Caption(v, kMenuX, 390, 14, 4, MenuLine("    4 - ABOUT TALVANOR", "0 - SOUND"));
   Caption(v, kMenuX, 430, 14, 4, "    6 - RETURN TO DOS");
-  // The speed mark always stands beside SLOW CPU, whatever the speed delay holds.
+  // The speed mark always stands beside SLOW CPU, whatever the speed delay holds (NOT-BUGS.md).
   Caption(v, kMarkX, kSlowY, 14, 4, "#");
   if (v.settings.sound_flag == 0) Caption(v, kMarkX, kNoSoundY, 14, 4, "#");
   if (v.settings.sound_flag == 1) Caption(v, kMarkX, kSoundY, 14, 4, "#");
 }
 
-// Discards up to three keys typed ahead, then polls until a key arrives.
+// Discards up to three keys typed ahead, then polls until a key arrives (NOT-BUGS.md).
 void ReadMenuKey(Vostrel& v, MainMenu& menu) {
   for (int i = 0; i < 3; ++i) v.m.ReadKey();
   menu.key = v.m.AwaitKey();
