@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "wartool/replay/replay_outputs.h"
+
 namespace talvanor::wartool {
 
 // Where a command writes: results on `out`, messages and the progress line on `err`.
@@ -28,6 +30,8 @@ struct OddsOptions {
   std::string north;
   bool both = false;
   bool json = false;
+  std::string replays;  // a folder for a replay file and page per ending
+  std::filesystem::path game_dir;  // the game's pictures, for the pages
   PlayOptions play;
 };
 int RunOdds(const OddsOptions& options, Console& console);
@@ -73,5 +77,20 @@ struct EvolveOptions {
 };
 // Ctrl+C stops the search and writes the best army so far.
 int RunEvolve(const EvolveOptions& options, Console& console);
+
+struct ReplayOptions {
+  std::vector<std::string> inputs;  // SOUTH.war NORTH.war, or one replay file
+  std::string seed;                 // with two armies: a TALVANOR_SEED text
+  ReplayOutputs outputs;
+};
+int RunReplay(const ReplayOptions& options, Console& console);
+
+struct WatchOptions {
+  std::string replay;
+  float speed = 2500;               // the battle program's speed delay ("FAST CPU")
+  std::filesystem::path game_dir;   // where the battle program and its pictures are
+};
+// The battle program shows the replay in its window, on copies of the armies.
+int RunWatch(const WatchOptions& options, Console& console);
 
 }  // namespace talvanor::wartool

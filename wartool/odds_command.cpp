@@ -1,12 +1,17 @@
 // wartool odds: every battle of one pairing, tallied by ending.
 #include <cstdio>
 #include <nlohmann/json.hpp>
+#include <filesystem>
 #include <string>
 
+#include "platform/ascii.h"
 #include "wartool/army_inputs.h"
 #include "wartool/command_scorer.h"
 #include "wartool/commands.h"
 #include "wartool/fixed_text.h"
+#include "wartool/replay/field_tiles.h"
+#include "wartool/replay/replay_file.h"
+#include "wartool/replay/replay_outputs.h"
 
 namespace talvanor::wartool {
 namespace {
@@ -80,11 +85,41 @@ Json PairingJson(const LoadedArmy& south, const LoadedArmy& north, const Pairing
   return j;
 }
 
+std::string Stem(const std::string& name) { return AsciiLower(std::filesystem::path(name).stem().string()); }
+
+// A replay file and page of the first battle of each ending, named
+// SOUTH-NORTH-ENDING; gives the pages written.
+std::vector<std::string> WriteReplays(const OddsOptions& options, const LoadedArmy& south, const LoadedArmy& north,
+                                      const PairingResult& r, const StartStateWeights& weights) {
+  std::vector<std::string> pages;
+  for (Ending e : kAllEndings) {
+    if (r[e].first < 0) continue;
+    const Replay replay = MakeReplay({south.name, south.army}, {north.name, north.army}, weights.ReplaySeed(r[e].first));
+    const std::filesystem::path stem =
+        std::filesystem::path(options.replays) / (Stem(south.name) + "-" + Stem(north.name) + "-" + std::string(EndingName(e)));
+    ReplayOutputs outputs;
+    outputs.replay = stem.string() + ".replay";
+    outputs.html = stem.string() + ".html";
+    outputs.game_dir = options.game_dir;
+    WriteReplayOutputs(replay, outputs);
+    pages.push_back(outputs.html);
+  }
+  return pages;
+}
+
 }  // namespace
 
 int RunOdds(const OddsOptions& options, Console& console) {
   const LoadedArmy south = LoadArmy(options.south);
   const LoadedArmy north = LoadArmy(options.north);
+  if (!options.replays.empty()) {
+    // Before the battles, so that a bad folder or missing pictures cost no wait.
+    if (!std::filesystem::is_directory(options.replays)) {
+      throw InputError(options.replays + ": --replays names no folder");
+    }
+    CheckOutputFile((std::filesystem::path(options.replays) / "page.html").string(), "--replays");
+    FieldTiles::FromGameFolder(options.game_dir);
+  }
   CommandScorer scorer(console, options.play);
   const ArmyFile armies[] = {south.army, north.army};
   std::vector<Pairing> pairings = {{0, 1}};
@@ -93,13 +128,23 @@ int RunOdds(const OddsOptions& options, Console& console) {
   const StateSet& states = scorer.states();
   const StartStateWeights& weights = scorer.scorer().weights();
 
+  std::vector<std::string> pages;
+  if (!options.replays.empty()) {
+    pages = WriteReplays(options, south, north, results[0], weights);
+    if (options.both) {
+      const auto swapped = WriteReplays(options, north, south, results[1], weights);
+      pages.insert(pages.end(), swapped.begin(), swapped.end());
+    }
+  }
   if (options.json) {
     Json j = PairingJson(south, north, results[0], states, weights);
     if (options.both) j["swapped"] = PairingJson(north, south, results[1], states, weights);
+    if (!pages.empty()) j["replay_pages"] = pages;
     console.out << j.dump() << "\n";
     return 0;
   }
   PrintTable(console.out, south, north, results[0], states, weights);
+  for (const std::string& page : pages) console.out << "Replay page: " << page << "\n";
   if (!options.both) return 0;
   console.out << "\n";
   PrintTable(console.out, north, south, results[1], states, weights);

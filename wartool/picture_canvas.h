@@ -26,6 +26,8 @@ class Canvas {
 
   int width() const { return width_; }
   int height() const { return height_; }
+  // Colour indices, row-major.
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
   void Box(int x, int y, int w, int h, uint8_t colour);
   // Text whose first character box has its top-left corner at (x, y).
   void Text(int x, int y, uint8_t letter, uint8_t box, std::string_view text);

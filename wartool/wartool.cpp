@@ -26,6 +26,9 @@ const char kUsage[] =
     "       wartool bench ARMY.war SUITE      score an army 0-100 against a folder of opponents\n"
     "       wartool evolve START.war SUITE --out BEST.war\n"
     "                                         search for a better army against a suite\n"
+    "       wartool replay SOUTH.war NORTH.war --seed S [--out F.replay] [--html F.html] [--gif F.gif]\n"
+    "                                         a battle as a replay file, a page that plays it, a GIF\n"
+    "       wartool watch FILE.replay         play a replay in the battle program's window\n"
     "\n"
     "\"wartool COMMAND --help\" explains a command and its options.\n"
     "\n"
@@ -107,6 +110,7 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
   odds->add_option("north", odds_options.north, "the north army")->required();
   odds->add_flag("--both", odds_options.both, "also with the sides swapped, and both combined");
   odds->add_flag("--json", odds_options.json, "print one JSON object instead of the table");
+  odds->add_option("--replays", odds_options.replays, "write a replay file and page of each ending into this folder");
   add_play_options(odds, odds_options.play);
 
   const auto add_outputs = [](CLI::App* command, RankOutputs& outputs) {
@@ -150,6 +154,29 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
   evolve->add_option("--log", evolve_options.log, "write one line per confirmed improvement");
   evolve->add_option("--png", evolve_options.png, "draw the climb of the best score as a chart");
 
+  const std::string game_help = "the game folder whose pictures and battle program are used (default: wartool's own)";
+  ReplayOptions replay_options;
+  replay_options.outputs.game_dir = WartoolFolder();
+  auto* replay = app.add_subcommand("replay", "Record a battle as a replay file, a page that plays it or a GIF.");
+  replay->add_option("inputs", replay_options.inputs, "SOUTH.war NORTH.war, or a replay file")->required()->expected(1, 2);
+  replay->add_option("--seed", replay_options.seed, "the battle's TALVANOR_SEED (odds, rank and bench print them)");
+  replay->add_option("--out", replay_options.outputs.replay, "write the replay file");
+  replay->add_option("--html", replay_options.outputs.html, "write a page that plays the battle in a browser");
+  replay->add_option("--gif", replay_options.outputs.gif, "write the battle as an animated GIF");
+  replay->add_option("--click-ms", replay_options.outputs.click_ms, "how long the GIF shows each click (default 250)")
+      ->check(CLI::Range(10, 60000));
+  replay->add_option("--game-folder", replay_options.outputs.game_dir, game_help);
+
+  WatchOptions watch_options;
+  watch_options.game_dir = WartoolFolder();
+  auto* watch = app.add_subcommand("watch", "Play a replay file in the battle program's window.");
+  watch->add_option("replay", watch_options.replay, "the replay file")->required();
+  watch->add_option("--speed", watch_options.speed, "the speed delay: 0 fastest, 500 short, 2500 long pauses (default)")
+      ->check(CLI::Range(0, 100000));
+  watch->add_option("--game-folder", watch_options.game_dir, game_help);
+  odds->add_option("--game-folder", odds_options.game_dir, game_help);
+  odds_options.game_dir = WartoolFolder();
+
   try {
     app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
   } catch (const CLI::Success& e) {
@@ -165,6 +192,8 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (merge->parsed()) return RunMerge(merge_options, console);
     if (bench->parsed()) return RunBench(bench_options, console);
     if (evolve->parsed()) return RunEvolve(evolve_options, console);
+    if (replay->parsed()) return RunReplay(replay_options, console);
+    if (watch->parsed()) return RunWatch(watch_options, console);
     ArmyFile army = ReadArmy(war_path, err);
     if (show->parsed()) {
       out << FormatLayout(army);

@@ -15,6 +15,10 @@
 
 namespace talvanor {
 
+// Raised whenever a change of the rules changes any battle, so that a
+// recorded battle from other rules is refused instead of played wrong.
+inline constexpr int kRulesVersion = 1;
+
 enum class Ending { kNorth, kSouth, kTimeNorth, kTimeSouth, kDraw };
 
 // "north", "south", "time-north", "time-south", "draw".

@@ -1,0 +1,29 @@
+// What a recorded battle is written as: the replay file, the page and the GIF,
+// shared by `wartool replay` and the replay pages of `wartool odds`.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "wartool/replay/replay_file.h"
+
+namespace talvanor::wartool {
+
+inline constexpr int kDefaultClickMs = 250;
+
+struct ReplayOutputs {
+  std::string replay;  // the replay file
+  std::string html;    // the page
+  std::string gif;     // the animated picture
+  int click_ms = kDefaultClickMs;
+  std::filesystem::path game_dir;  // the game's pictures
+};
+
+// Checks the output folders first; then writes every output asked for, each
+// whole. Throws InputError (bad folder, missing pictures) or OutputError.
+void WriteReplayOutputs(const Replay& replay, const ReplayOutputs& outputs);
+
+// The game folder: the folder of the running wartool.
+std::filesystem::path WartoolFolder();
+
+}  // namespace talvanor::wartool
