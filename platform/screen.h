@@ -86,4 +86,10 @@ int RoundCoordinate(float v);
 // The default 16-colour VGA palette as 0xRRGGBB.
 extern const std::array<uint32_t, 16> kVgaPalette;
 
+// The palette's colours by name, for the pictures the tools draw.
+enum VgaColour : uint8_t {
+  kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kLightGrey,
+  kDarkGrey, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kWhite,
+};
+
 }  // namespace talvanor

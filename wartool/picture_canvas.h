@@ -15,8 +15,6 @@ namespace talvanor::wartool {
 
 inline constexpr int kGlyphWidth = 8;  // one character of the lettering, box included
 inline constexpr int kGlyphHeight = 13;
-inline constexpr uint8_t kBlack = 0, kBlue = 1, kGreen = 2, kRed = 4, kLightGrey = 7, kDarkGrey = 8, kLightGreen = 10,
-                         kLightCyan = 11, kLightRed = 12, kYellow = 14, kWhite = 15;
 
 inline int TextWidth(std::string_view text) { return static_cast<int>(text.size()) * kGlyphWidth; }
 

@@ -29,13 +29,13 @@ ArmyFile ReadArmyFile(Vostrel& v, const std::string& name) {
 // North cells: an 11 x 11 box for an empty cell (one pixel over its neighbours).
 void DrawNorthCell(Vostrel& v, int x, int y, float code) {
   PlotFieldOrigin(v);
-  if (!v.mode_is(0)) return;
+  if (!v.mode_is(DisplayMode::kPictures)) return;
   if (code == 0) v.m.screen.DrawBox(Step(10.0f * x, 10.0f * y), Step(10, 10), 10, true);
   if (InRange(code, 1, 18)) PutPieceAtCell(v, x, y, code);
 }
 
 void DrawSouthCell(Vostrel& v, int x, int y, float code) {
-  if (!v.mode_is(0)) return;
+  if (!v.mode_is(DisplayMode::kPictures)) return;
   if (code == 0) EraseCell(v, x, y);
   if (InRange(code, 51, 68)) PutPieceAtCell(v, x, y, code);
 }
@@ -85,7 +85,7 @@ void ShowStealthMode(Vostrel& v, const ArmyFile& north, const ArmyFile& south) {
 
 void LoadArmies(Vostrel& v) {
   float sound = v.settings.sound_flag;
-  if (v.mode_is(0)) {
+  if (v.mode_is(DisplayMode::kPictures)) {
     DrawTextAt(v.m, 263, 20, 14, 1, v.north_file, sound);
     DrawTextAt(v.m, 263, 443, 14, 4, v.south_file, sound);
   }
@@ -93,7 +93,7 @@ void LoadArmies(Vostrel& v) {
   for (int y = 1; y <= kArmyRows; ++y) {
     for (int x = 1; x <= kArmyColumns; ++x) DrawNorthCell(v, x, y, north.cell(y, x));
   }
-  if (v.mode_is(0)) {
+  if (v.mode_is(DisplayMode::kPictures)) {
     DrawNumberAt(v.m, north.wins, 535, 372);
     DrawNumberAt(v.m, north.losses, 585, 372);
   }
@@ -106,15 +106,15 @@ void LoadArmies(Vostrel& v) {
       DrawSouthCell(v, x, y, v.battle.state().cell(x, y));
     }
   }
-  if (v.mode_is(0)) {
+  if (v.mode_is(DisplayMode::kPictures)) {
     DrawTextAt(v.m, 225, 5, 14, 1, north.author, sound);
     DrawTextAt(v.m, 225, 458, 14, 4, south.author, sound);
     DrawNumberAt(v.m, south.wins, 535, 422);
     DrawNumberAt(v.m, south.losses, 585, 422);
   }
-  if (v.mode_is(1) || v.mode_is(2)) v.m.screen.ClearScreen();
-  if (v.mode_is(2)) ShowStealthMode(v, north, south);
-  if (v.mode_is(1)) ShowTextMode(v, north, south);
+  if (v.mode_is(DisplayMode::kText) || v.mode_is(DisplayMode::kStealth)) v.m.screen.ClearScreen();
+  if (v.mode_is(DisplayMode::kStealth)) ShowStealthMode(v, north, south);
+  if (v.mode_is(DisplayMode::kText)) ShowTextMode(v, north, south);
 }
 
 }  // namespace talvanor

@@ -77,7 +77,7 @@ bool PollBattleKeys(Vostrel& v) {
   if (poll == 'S') {
     v.m.screen.SetTextColour(7);
     v.m.screen.ClearScreen();
-    v.settings.display_mode = 2;
+    v.set_mode(DisplayMode::kStealth);
   }
   return true;
 }

@@ -95,18 +95,18 @@ void SaveBattle(Vostrel& v, const std::string& winner, const std::string& loser)
 
 [[noreturn]] void CommonEnding(Vostrel& v) {
   v.m.ReadKey();
-  bool normal = v.settings.display_mode == 0;
+  bool normal = v.mode_is(DisplayMode::kPictures);
   bool tournament = IsTournamentBattle(v);
   // Only a player's battle (flag 0) waits for a key; any other flag but 1
   // restarts the battle at once.
   if (normal && v.settings.tournament_flag == 0) v.m.Wait(0);
   if (normal && tournament) v.m.Wait(2);
   if (tournament) v.m.EndProgram(0);  // results.dat is written with the records
-  if (v.settings.display_mode == 1) v.m.Wait(1);
+  if (v.mode_is(DisplayMode::kText)) v.m.Wait(1);
   v.m.RunProgram("vostrel");
 }
 
-bool ShowsReport(const Vostrel& v) { return !v.mode_is(1) && !v.mode_is(2); }
+bool ShowsReport(const Vostrel& v) { return !v.mode_is(DisplayMode::kText) && !v.mode_is(DisplayMode::kStealth); }
 
 }  // namespace
 

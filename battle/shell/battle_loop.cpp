@@ -16,7 +16,7 @@ bool EndsAfterTheClick(Ending ending) {
 }  // namespace
 
 void PrepareBattleScreen(Vostrel& v) {
-  if (v.mode_is(1) || v.mode_is(2)) {
+  if (v.mode_is(DisplayMode::kText) || v.mode_is(DisplayMode::kStealth)) {
     v.m.screen.PrintText("Please Wait...", true);
   } else {
     ShowQuadrantPicture(v.m, "batscr");
@@ -51,7 +51,7 @@ void RunBattleLoop(Vostrel& v) {
       v.trace.End("quit", v.battle.state());
       v.m.EndProgram(0);
     }
-    if (v.mode_is(0) && v.sound_on()) v.m.PlayTone(v.battle.state().random_digit * 1000, 1);
+    if (v.mode_is(DisplayMode::kPictures) && v.sound_on()) v.m.PlayTone(v.battle.state().random_digit * 1000, 1);
   }
 }
 

@@ -7,7 +7,7 @@
 namespace talvanor {
 
 void RunMenuPath(Vostrel& v) {
-  v.settings.display_mode = 0;
+  v.set_mode(DisplayMode::kPictures);
   v.settings.tournament_flag = 0;
   MainMenu menu;  // key text "0", chooser mode 0; the speed delay stays 0
   ShowCredits(v);

@@ -14,10 +14,15 @@
 
 namespace talvanor {
 
+// The display modes of a battle, as the fourth word of the command line
+// names them. The mode is kept as the number given, so a word that names no
+// mode shows the battle in none of them.
+enum class DisplayMode { kPictures = 0, kText = 1, kStealth = 2 };
+
 struct BattleSettings {
   float sound_flag = 0;       // every sound only when exactly 1
   float speed_delay = 0;      // counting steps after each shell picture and destruction
-  float display_mode = 0;     // 0 normal, 1 text ("blackout"), 2 stealth
+  float display_mode = 0;     // a DisplayMode, or any other number the command line gave
   float tournament_flag = 0;  // 1: write results.dat and end after one battle
 };
 
@@ -42,7 +47,8 @@ class Vostrel {
   CommandWords words;
 
   bool sound_on() const { return settings.sound_flag == 1; }
-  bool mode_is(float mode) const { return settings.display_mode == mode; }
+  bool mode_is(DisplayMode mode) const { return settings.display_mode == static_cast<float>(mode); }
+  void set_mode(DisplayMode mode) { settings.display_mode = static_cast<float>(mode); }
 };
 
 // The battle program's entry, registered as "vostrel".

@@ -11,12 +11,12 @@ Point CellStep(int x, int y) { return Step(10.0f * x, 10.0f * y); }
 // Plots the origin; in display mode 0 puts `image` at cell (x, y).
 void PutAtCell(Vostrel& v, int x, int y, const SpriteImage& image) {
   PlotFieldOrigin(v);
-  if (v.mode_is(0)) v.m.screen.PutImage(CellStep(x, y), image, PutAction::Copy);
+  if (v.mode_is(DisplayMode::kPictures)) v.m.screen.PutImage(CellStep(x, y), image, PutAction::Copy);
 }
 
 // The 37 Hz one-tick pause tone (display mode 0, sound on only).
 void PauseTone(Vostrel& v) {
-  if (v.mode_is(0) && v.sound_on()) v.m.PlayTone(37, 1);
+  if (v.mode_is(DisplayMode::kPictures) && v.sound_on()) v.m.PlayTone(37, 1);
 }
 
 // The speed delay: counting steps, in every display mode.
@@ -28,23 +28,23 @@ void SpeedDelay(Vostrel& v) {
 
 void EraseCell(Vostrel& v, int x, int y) {
   PlotFieldOrigin(v);
-  if (v.mode_is(0)) v.m.screen.DrawBox(CellStep(x, y), Step(9, 9), 10, true);
+  if (v.mode_is(DisplayMode::kPictures)) v.m.screen.DrawBox(CellStep(x, y), Step(9, 9), 10, true);
 }
 
 void PutPieceAtCell(Vostrel& v, int x, int y, float code) {
   PlotFieldOrigin(v);
-  if (!v.mode_is(0)) return;
+  if (!v.mode_is(DisplayMode::kPictures)) return;
   if (const SpriteImage* image = v.sprites.Piece(code)) v.m.screen.PutImage(CellStep(x, y), *image, PutAction::Copy);
 }
 
 void FieldView::RowBegins(int y) {
-  if (!v_.mode_is(0)) return;
+  if (!v_.mode_is(DisplayMode::kPictures)) return;
   PlotFieldOrigin(v_);
   v_.m.screen.PutImage(At(90, 10.0f * y + 27), v_.sprites.RowMarker(), PutAction::Xor);
 }
 
 void FieldView::RowEnds(int y) {
-  if (!v_.mode_is(0)) return;
+  if (!v_.mode_is(DisplayMode::kPictures)) return;
   PlotFieldOrigin(v_);
   v_.m.screen.DrawBox(At(90, 10.0f * y + 27), Step(9, 9), 0, true);
 }
@@ -59,7 +59,7 @@ void FieldView::PieceMoved(int from_x, int from_y, int to_x, int to_y, float cod
 }
 
 void FieldView::MoverDestroyed(int x, int y) {
-  if (v_.mode_is(0)) EraseCell(v_, x, y);
+  if (v_.mode_is(DisplayMode::kPictures)) EraseCell(v_, x, y);
 }
 
 void FieldView::ShellFlies(int x, int y, bool north_shell) {
@@ -73,7 +73,7 @@ void FieldView::ShellFlies(int x, int y, bool north_shell) {
 void FieldView::ShellHits(int shooter_x, int shooter_y, int x, int y) {
   PutAtCell(v_, x, y, v_.sprites.HitFlash());
   PlotFieldOrigin(v_);
-  if (v_.mode_is(0)) v_.m.screen.DrawBox(CellStep(shooter_x, shooter_y), Step(9, 9), 15, false);
+  if (v_.mode_is(DisplayMode::kPictures)) v_.m.screen.DrawBox(CellStep(shooter_x, shooter_y), Step(9, 9), 15, false);
 }
 
 void FieldView::TargetDestroyed(int x, int y) {
@@ -101,12 +101,12 @@ void FieldView::NeighbourDestroyed(int x, int y) {
 void ShowStatus(Vostrel& v) {
   const BattleState& b = v.battle.state();
   Screen& screen = v.m.screen;
-  if (v.mode_is(0)) {
+  if (v.mode_is(DisplayMode::kPictures)) {
     DrawNumberAt(v.m, b.north_score, 550, 120);
     DrawNumberAt(v.m, b.south_score, 550, 170);
     DrawNumberAt(v.m, b.click_counter, 550, 70);
   }
-  if (v.mode_is(1)) {
+  if (v.mode_is(DisplayMode::kText)) {
     screen.PlaceCursor(17, 1);
     screen.PrintText("                             North Score: ", false);
     screen.PrintNumber(b.north_score, true);
@@ -117,7 +117,7 @@ void ShowStatus(Vostrel& v) {
     screen.PrintText("                             Click:       ", false);
     screen.PrintNumber(b.click_counter, true);
   }
-  if (v.mode_is(2)) {
+  if (v.mode_is(DisplayMode::kStealth)) {
     screen.PlaceCursor(3, 1);
     screen.PrintText("C:", false);
     screen.PrintNumber(b.click_counter, false);

@@ -30,7 +30,7 @@ class BattleTest : public ::testing::Test {
   // A relative trace path is taken inside the test's folder.
   explicit BattleTest(MachineOptions options = {})
       : machine_(Machine::ForTest(dir_.path(), InFolder(options))), v(*machine_) {
-    v.settings.display_mode = 2;
+    v.set_mode(DisplayMode::kStealth);
     v.south_file = "SOUTH.WAR";
     v.north_file = "NORTH.WAR";
     UseTestSprites();

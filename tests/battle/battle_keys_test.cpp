@@ -25,7 +25,7 @@ TEST_F(BattleTest, EscEndsTheProgramWithoutResults) {
 
 TEST_F(BattleTest, SSwitchesToStealthForGood) {
   for (const char* key : {"s", "S"}) {
-    v.settings.display_mode = 0;
+    v.set_mode(DisplayMode::kPictures);
     machine_->screen.SetPixel(300, 300, 4);
     machine_->keyboard.Press(Key::Char(key[0]));
     PollBattleKeys(v);
@@ -40,7 +40,7 @@ TEST_F(BattleTest, CoverScreenRestoresTheScreenBelowRowAndRightOfColumnZero) {
     for (int x = 0; x < 640; ++x) screen.SetPixel(x, y, (x * 7 + y * 3) % 16);
   }
   std::vector<uint8_t> before(screen.pixels(), screen.pixels() + 640 * 480);
-  v.settings.display_mode = 0;
+  v.set_mode(DisplayMode::kPictures);
   machine_->keyboard.Press(keys::kTab);
   machine_->keyboard.Press(Key::Char('s'));  // waiting already: ends the cover after one cycle, and is no S
   PollBattleKeys(v);
@@ -58,7 +58,7 @@ TEST_F(BattleTest, CoverScreenAndStealthSwitchDoNotChangeTheBattle) {
     ScratchDir dir;
     auto m = Machine::ForTest(dir.path());
     Vostrel v(*m);
-    v.settings.display_mode = 1;
+    v.set_mode(DisplayMode::kText);
     for (int x = 1; x <= 40; ++x) v.battle.state().cell(x, 20) = 11;
     for (const Key key : keys) m->keyboard.Press(key);
     RunClick(v);

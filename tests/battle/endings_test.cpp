@@ -99,7 +99,7 @@ TEST_F(EndingsTest, RecordOfAShortFileKeepsItsBytes) {
 
 TEST_F(EndingsTest, TournamentReportIsShownForTwoSeconds) {
   WriteQuadrantPicture("backgr", 1);
-  v.settings.display_mode = 0;
+  v.set_mode(DisplayMode::kPictures);
   v.settings.tournament_flag = 1;
   v.battle.state().north_score = 3;
   int64_t before = machine_->clock().NowPit();
@@ -116,7 +116,7 @@ TEST_F(EndingsTest, TournamentReportIsShownForTwoSeconds) {
 // would end the headless run instead of restarting the battle.
 TEST_F(EndingsTest, OtherTournamentFlagsRestartWithoutWaiting) {
   WriteQuadrantPicture("backgr", 1);
-  v.settings.display_mode = 0;
+  v.set_mode(DisplayMode::kPictures);
   v.battle.state().north_score = 3;
   for (float flag : {2.0f, -1.0f, 0.5f}) {
     v.settings.tournament_flag = flag;

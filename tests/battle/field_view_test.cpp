@@ -9,7 +9,7 @@ namespace talvanor::testing {
 namespace {
 
 TEST_F(BattleTest, MoveIsDrawnInModeZero) {
-  v.settings.display_mode = 0;
+  v.set_mode(DisplayMode::kPictures);
   FieldView view(v);
   Act(11, 3, 3, 5);
   b().destination_content = 0;
@@ -22,7 +22,7 @@ TEST_F(BattleTest, MoveIsDrawnInModeZero) {
 }
 
 TEST_F(BattleTest, MoverDestroyedByItsStepIsErased) {
-  v.settings.display_mode = 0;
+  v.set_mode(DisplayMode::kPictures);
   FieldView view(v);
   b().turn_counter = 2;
   Act(1, 10, 10, 7);
@@ -33,7 +33,7 @@ TEST_F(BattleTest, MoverDestroyedByItsStepIsErased) {
 }
 
 TEST_F(BattleTest, HitFramesTheShooterInModeZero) {
-  v.settings.display_mode = 0;
+  v.set_mode(DisplayMode::kPictures);
   FieldView view(v);
   Act(1, 10, 10, 4);
   cell(10, 12) = 61;
@@ -45,7 +45,7 @@ TEST_F(BattleTest, HitFramesTheShooterInModeZero) {
 }
 
 TEST_F(BattleTest, NothingOfTheFieldIsDrawnOutsideModeZeroButTheOrigin) {
-  v.settings.display_mode = 2;
+  v.set_mode(DisplayMode::kStealth);
   FieldView view(v);
   Act(1, 10, 10, 4);
   cell(10, 12) = 61;
@@ -60,16 +60,16 @@ TEST_F(BattleTest, NothingOfTheFieldIsDrawnOutsideModeZeroButTheOrigin) {
 TEST_F(BattleTest, StatusLinesFollowTheDisplayMode) {
   b().north_score = 12;
   b().south_score = 7;
-  v.settings.display_mode = 2;
+  v.set_mode(DisplayMode::kStealth);
   RunClick(v);
   EXPECT_EQ(machine_->screen.cursor_row(), 4) << "the stealth line is row 3";
-  v.settings.display_mode = 1;
+  v.set_mode(DisplayMode::kText);
   RunClick(v);
   EXPECT_EQ(machine_->screen.cursor_row(), 21) << "the click line is row 20";
 }
 
 TEST_F(BattleTest, RowMarkerIsRemovedAfterEachRow) {
-  v.settings.display_mode = 0;
+  v.set_mode(DisplayMode::kPictures);
   RunClick(v);
   for (int y = 37; y < 437; y += 7) EXPECT_EQ(machine_->screen.Pixel(93, y), 0);
 }

@@ -49,13 +49,13 @@ TEST_F(BattleTest, ArmiesAreDrawnOnlyInModeZero) {
   army.cell(1, 1) = 3;
   dir_.Write("NORTH.WAR", ArmyBytes(army));
   dir_.Write("SOUTH.WAR", ArmyBytes(army));
-  v.settings.display_mode = 0;
+  v.set_mode(DisplayMode::kPictures);
   LoadArmies(v);
   EXPECT_EQ(machine_->screen.Pixel(115, 40), 3) << "the sprite of code 3 at cell (1, 1)";
   EXPECT_EQ(machine_->screen.Pixel(505, 430), 53 % 16) << "the sprite of code 53 at cell (40, 40)";
   EXPECT_EQ(machine_->screen.Pixel(125, 40), 10) << "an empty cell";
 
-  v.settings.display_mode = 2;
+  v.set_mode(DisplayMode::kStealth);
   machine_->screen.ClearScreen();
   LoadArmies(v);
   EXPECT_EQ(machine_->screen.Pixel(115, 40), 0);

@@ -53,7 +53,7 @@ quorn::Tournament SmallTournament() { return quorn::NewTournament({"ALPHA.WAR", 
 
 void EndTournamentBattle(Machine& m) {
   Vostrel v(m);
-  v.settings.display_mode = 2;
+  v.set_mode(DisplayMode::kStealth);
   v.settings.tournament_flag = 1;
   v.south_file = "ALPHA.WAR";
   v.north_file = "BRAVO.WAR";

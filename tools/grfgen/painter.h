@@ -10,11 +10,6 @@
 
 namespace talvanor::grfgen {
 
-// VGA colour indices by name.
-enum Colour : int {
-  kBlack, kBlue, kGreen, kCyan, kRed, kMagenta, kBrown, kLightGrey,
-  kDarkGrey, kLightBlue, kLightGreen, kLightCyan, kLightRed, kLightMagenta, kYellow, kWhite,
-};
 
 class Painter {
  public:
