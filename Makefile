@@ -44,10 +44,12 @@ bench: build
 	./build/release/bench/talvanor_bench
 
 # The real programs timed against the floor of a battle process's work, and
-# wartool's exact odds and ranking against the floor of a click.
+# wartool's exact odds and ranking against the floor of a click, and replay pages
+# and GIFs against the floor of a replay file.
 speed: build
 	bench/speed_ratios.sh build/release
 	bench/odds_speed.sh build/release
+	bench/replay_speed.sh build/release
 
 clean:
 	rm -rf build

@@ -131,6 +131,7 @@ const sheet = new Image();
 const order = new Map(film.sheet.order.map((tile, i) => [tile, i]));
 const canvas = document.getElementById("field"), pen = canvas.getContext("2d");
 const slider = document.getElementById("slider");
+const list = document.getElementById("events");
 let shown = -1, timer = null;
 
 // A code the recording wrote as hex is a single's bits, kept exactly.
@@ -188,7 +189,11 @@ function show(click) {
   text("ending", click === last ? film.ending : "");
   text("happened", at ? at.events : "");
   slider.value = click;
-  document.querySelectorAll("#events li").forEach(li => li.classList.toggle("now", +li.dataset.click === click));
+  for (const li of list.children) {
+    li.classList.toggle("now", +li.dataset.click === click);
+    // Keeps the click's line in the list's view, without moving the page.
+    if (+li.dataset.click === click) list.scrollTop = li.offsetTop - list.offsetTop - list.clientHeight / 2;
+  }
   if (sheet.complete) draw();
   if (click === last) pause();
 }
@@ -210,7 +215,6 @@ function fromAddress() {
   const m = /click=(\d+)/.exec(location.hash);
   show(m ? +m[1] : 0);
 }
-const list = document.getElementById("events");
 film.clicks.forEach((c, i) => {
   if (!c.events) return;
   const li = document.createElement("li"), a = document.createElement("a");

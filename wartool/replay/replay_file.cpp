@@ -108,8 +108,9 @@ class ReplayReader {
 
   void ReadRules(Replay& replay) {
     ExpectWords("rules", 2);
-    replay.rules_version = static_cast<int>(NumberOf(words_[1]));
-    if (replay.rules_version != kRulesVersion) {
+    const float version = NumberOf(words_[1]);
+    replay.rules_version = static_cast<int>(version);
+    if (version != kRulesVersion) {
       throw InputError(source_ + ": recorded with the rules of version " + words_[1] + ", but this game plays version " +
                        std::to_string(kRulesVersion) + ": its battle would not play the same here");
     }
