@@ -159,7 +159,7 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
   replay_options.outputs.game_dir = WartoolFolder();
   auto* replay = app.add_subcommand("replay", "Record a battle as a replay file, a page that plays it or a GIF.");
   replay->add_option("inputs", replay_options.inputs, "SOUTH.war NORTH.war, or a replay file")->required()->expected(1, 2);
-  replay->add_option("--seed", replay_options.seed, "the battle's TALVANOR_SEED (odds, rank and bench print them)");
+  replay->add_option("--seed", replay_options.seed, "the battle's TALVANOR_SEED (odds prints one for each ending)");
   replay->add_option("--out", replay_options.outputs.replay, "write the replay file");
   replay->add_option("--html", replay_options.outputs.html, "write a page that plays the battle in a browser");
   replay->add_option("--gif", replay_options.outputs.gif, "write the battle as an animated GIF");

@@ -43,11 +43,15 @@ done
 python3 "$lib/page_probe.py" "${probes[@]}" > shown || fail "the browser probe failed"
 diff expected shown > /dev/null || { diff expected shown | head -20; fail "the pages differ from the traces"; }
 
-# Watching a replay: the battle program plays it on copies of the armies.
-./wartool replay balanced.war fortress.war --seed 31337 --out b.replay > /dev/null
+# Watching a replay: the battle program plays it on copies of the armies,
+# also an army against itself.
 before=$(md5sum balanced.war fortress.war)
-TALVANOR_VIDEO=none TALVANOR_AUDIO=none TALVANOR_FAST=1 TALVANOR_KEYS="~5 <enter> ~5 <enter>" \
-  timeout 60 ./wartool watch b.replay --speed 0 > watched || fail "wartool watch: status $?"
-grep -q "The battle ended as recorded" watched || fail "watch: $(cat watched)"
+for case in "balanced.war fortress.war 31337" "balanced.war balanced.war 5"; do
+  set -- $case
+  ./wartool replay "$1" "$2" --seed "$3" --out b.replay > /dev/null
+  TALVANOR_VIDEO=none TALVANOR_AUDIO=none TALVANOR_FAST=1 TALVANOR_KEYS="~5 <enter> ~5 <enter>" \
+    timeout 60 ./wartool watch b.replay --speed 0 > watched || fail "wartool watch $case: status $?"
+  grep -q "The battle ended as recorded" watched || fail "watch $case: $(cat watched)"
+done
 [[ $(md5sum balanced.war fortress.war) == "$before" ]] || fail "watching changed the player's army files"
 echo ok

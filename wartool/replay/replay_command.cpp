@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/ascii.h"
 #include "platform/dos_names.h"
 #include "platform/number_format.h"
 #include "wartool/army_inputs.h"
@@ -139,10 +140,11 @@ int RunReplay(const ReplayOptions& options, Console& console) {
 }
 
 int RunWatch(const WatchOptions& options, Console& console) {
-  const Replay replay = ReadReplay(options.replay);
-  if (dos_names::TrimName(replay.south.name) == dos_names::TrimName(replay.north.name)) {
-    throw InputError(options.replay + ": both armies are named " + replay.south.name +
-                     "; the battle program needs two files");
+  Replay replay = ReadReplay(options.replay);
+  // An army against itself: the battle program needs two files.
+  if (AsciiUpper(dos_names::TrimName(replay.south.name)) == AsciiUpper(dos_names::TrimName(replay.north.name))) {
+    replay.south.name = "south.war";
+    replay.north.name = "north.war";
   }
   const fs::path vostrel = options.game_dir / "vostrel";
   if (access(vostrel.c_str(), X_OK) != 0) {

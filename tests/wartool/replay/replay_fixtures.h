@@ -50,7 +50,7 @@ inline std::vector<BattleCase> BattleCases() {
 class GameDrawing : public talvanor::testing::BattleTest {
  protected:
   void Start(const BattleCase& c) {
-    v.settings.display_mode = 0;
+    v.set_mode(DisplayMode::kPictures);
     const auto game = Machine::ForTest(TALVANOR_GAME_DIR);
     LoadSprites(*game, v.sprites);
     dir_.Write("SOUTH.WAR", talvanor::testing::ArmyBytes(c.south));
