@@ -3,6 +3,7 @@
 # #click=N shows the field hash the battle program's trace gives for click N,
 # and the ending at the last click only; wartool watch plays the same battle
 # in the battle program and leaves the player's army files as they were.
+# The page's controls do what their names say.
 #   replay_page.sh GAME_DIR SOURCE_DIR
 set -euo pipefail
 game=${1:?game folder}
@@ -42,6 +43,8 @@ done
 # Opened at a click from the address, then moved backwards through the battle.
 python3 "$lib/page_probe.py" "${probes[@]}" > shown || fail "the browser probe failed"
 diff expected shown > /dev/null || { diff expected shown | head -20; fail "the pages differ from the traces"; }
+# The controls: next event, a click forward and back, the slider, playing, the end.
+python3 "$lib/page_probe.py" --controls phalanx-fortress.html || fail "the page's controls"
 
 # Watching a replay: the battle program plays it on copies of the armies,
 # also an army against itself.
