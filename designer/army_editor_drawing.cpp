@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kFieldX = 20;  // top-left pixel of army row 1, column 1
 constexpr int kFieldY = 55;
-constexpr int kCell = 10;
+constexpr int kCell = kHalfFieldCell;
 constexpr float kPaletteX = 430;
 constexpr float kPaletteY = 56;
 constexpr float kPalettePitch = 14;
@@ -54,6 +54,14 @@ std::string PaletteLine(int kind, int count) {
 
 }  // namespace
 
+void DrawHalfField(Machine& m, const Sprites* sprites, const ArmyFile& army, int x, int y) {
+  for (int row = 1; row <= kArmyRows; ++row) {
+    for (int column = 1; column <= kArmyColumns; ++column) {
+      DrawCell(m, sprites, x + kCell * (column - 1), y + kCell * (row - 1), army.cell(row, column));
+    }
+  }
+}
+
 void ArmyEditor::Draw(Machine& m, const Sprites* sprites) const {
   m.screen.ClearScreen();
   float x = 10;
@@ -66,11 +74,7 @@ void ArmyEditor::Draw(Machine& m, const Sprites* sprites) const {
   // The half-field, home row at the top.
   DrawTextAt(m, kFieldX, 40, 7, 0, "HOME ROW", 0);
   m.screen.DrawBox(At(kFieldX - 1, kFieldY - 1), Step(kArmyColumns * kCell + 1, kArmyRows * kCell + 1), 7, false);
-  for (int row = 1; row <= kArmyRows; ++row) {
-    for (int column = 1; column <= kArmyColumns; ++column) {
-      DrawCell(m, sprites, kFieldX + kCell * (column - 1), kFieldY + kCell * (row - 1), army_.cell(row, column));
-    }
-  }
+  DrawHalfField(m, sprites, army_, kFieldX, kFieldY);
   const int cx = kFieldX + kCell * (column_ - 1);
   const int cy = kFieldY + kCell * (row_ - 1);
   // A white frame in a black ring stands out on green and on every sprite.

@@ -60,6 +60,16 @@ std::vector<LoadedArmy> LoadArmies(const std::vector<std::string>& inputs) {
   return armies;
 }
 
+std::string ReadTextFile(const fs::path& path, const std::string& what) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) throw InputError(path.string() + ": is a folder, not " + what);
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw InputError(path.string() + ": cannot read: " + std::strerror(errno));
+  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (in.bad()) throw InputError(path.string() + ": cannot read: " + std::strerror(errno));
+  return text;
+}
+
 void CheckOutputFile(const std::string& path, const char* option) {
   if (path.empty()) return;
   const fs::path p(path);

@@ -38,6 +38,10 @@ LoadedArmy LoadArmy(const std::string& path);
 // Throws InputError for a bad file, a folder without armies or an army given twice.
 std::vector<LoadedArmy> LoadArmies(const std::vector<std::string>& inputs);
 
+// Reads a whole text file; throws InputError naming the file (`what` names
+// what was expected instead of a folder: "a partial ranking").
+std::string ReadTextFile(const std::filesystem::path& path, const std::string& what);
+
 // An output file (none when `path` is empty) must go into an existing folder
 // that can be written; checked before any work. Throws InputError.
 void CheckOutputFile(const std::string& path, const char* option);

@@ -93,4 +93,31 @@ struct WatchOptions {
 // The battle program shows the replay in its window, on copies of the armies.
 int RunWatch(const WatchOptions& options, Console& console);
 
+// A hill: a folder of the best armies, each challenger made to fight every
+// member exactly (wartool/hill/).
+struct HillNewOptions {
+  std::string dir;
+  int size = 0;
+  int sample = 0;  // 0: exact; N: every pairing over N start states (a quick trial hill)
+};
+int RunHillNew(const HillNewOptions& options, Console& console);
+
+struct HillChallengeOptions {
+  std::string dir;
+  std::vector<std::string> armies;
+  bool inbox = false;  // take the armies of DIR/inbox/ in order of arrival
+  bool wait = false;   // wait for another challenge at work instead of refusing
+  int threads = 0;     // 0: every core
+};
+// Status 0 when every army was placed (or the inbox was worked through), 2
+// when an army given was refused, 3 when another challenge holds the hill,
+// 130 when stopped (what was finished is kept).
+int RunHillChallenge(const HillChallengeOptions& options, Console& console);
+
+struct HillShowOptions {
+  std::string dir;
+  bool json = false;
+};
+int RunHillShow(const HillShowOptions& options, Console& console);
+
 }  // namespace talvanor::wartool

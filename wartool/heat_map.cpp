@@ -19,7 +19,14 @@ namespace {
 
 constexpr int kMargin = 12;
 
-// The share of the points, 0 .. 1, in five steps from loss to win.
+// The army's file name without its extension, as the game shows names.
+std::string ShortName(const std::string& name) {
+  std::string stem = std::filesystem::path(name).stem().string();
+  return stem.size() > 12 ? stem.substr(0, 12) : stem;
+}
+
+}  // namespace
+
 uint8_t ShareColour(double share) {
   if (share < 0.2) return kRed;
   if (share < 0.4) return kLightRed;
@@ -29,14 +36,6 @@ uint8_t ShareColour(double share) {
 }
 
 uint8_t LetterOn(uint8_t colour) { return colour == kRed || colour == kGreen ? kWhite : kBlack; }
-
-// The army's file name without its extension, as the game shows names.
-std::string ShortName(const std::string& name) {
-  std::string stem = std::filesystem::path(name).stem().string();
-  return stem.size() > 12 ? stem.substr(0, 12) : stem;
-}
-
-}  // namespace
 
 void WriteHeatMap(const std::filesystem::path& path, const Ranking& ranking) {
   const auto& standings = ranking.standings();

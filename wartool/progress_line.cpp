@@ -46,11 +46,18 @@ std::string ProgressLine::Text(uint64_t done, uint64_t total, double elapsed_s) 
   return line;
 }
 
+double ProgressLine::Elapsed() const {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+}
+
 void ProgressLine::Update(uint64_t done, uint64_t total) {
+  if (shown_) Show(Text(done, total, Elapsed()));
+}
+
+void ProgressLine::Show(const std::string& text) {
   if (!shown_) return;
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start_;
   // Blanks after the text wipe what a longer earlier line left.
-  out_ << '\r' << Text(done, total, elapsed.count()) << "   " << std::flush;
+  out_ << '\r' << text << "   " << std::flush;
   drawn_ = true;
 }
 

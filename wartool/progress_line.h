@@ -20,6 +20,10 @@ class ProgressLine {
   ~ProgressLine();
 
   void Update(uint64_t done, uint64_t total);
+  // Any text in the line's place (a caller's own figures).
+  void Show(const std::string& text);
+  // Seconds since the line was made.
+  double Elapsed() const;
   // Removes the line (before the results are printed).
   void Clear();
 

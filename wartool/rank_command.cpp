@@ -1,9 +1,5 @@
 // wartool rank and wartool merge: standings, score matrix and picture of a
 // set of armies, in one run or in shards merged later.
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "wartool/army_inputs.h"
@@ -28,14 +24,6 @@ void WriteOutputs(const Ranking& ranking, const RankOutputs& outputs, Console& c
   if (!outputs.csv.empty()) WriteWholeFile(outputs.csv, MatrixCsv(ranking));
   if (!outputs.json.empty()) WriteWholeFile(outputs.json, RankingJson(ranking));
   if (!outputs.png.empty()) WriteHeatMap(outputs.png, ranking);
-}
-
-std::string ReadText(const std::string& path) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) throw InputError(path + ": is a folder, not a partial ranking");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(path + ": cannot read: " + std::strerror(errno));
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -85,7 +73,7 @@ int RunRank(const RankOptions& options, Console& console) {
 
 int RunMerge(const MergeOptions& options, Console& console) {
   std::vector<RankPart> parts;
-  for (const std::string& file : options.parts) parts.push_back(ParsePart(ReadText(file), file));
+  for (const std::string& file : options.parts) parts.push_back(ParsePart(ReadTextFile(file, "a partial ranking"), file));
   const Ranking ranking = MergeParts(parts, options.parts);
   CheckOutputs(options.outputs);
   WriteOutputs(ranking, options.outputs, console);

@@ -2,6 +2,7 @@
 // everything as JSON, and the heat map picture.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -18,6 +19,11 @@ std::string MatrixCsv(const Ranking& ranking);
 
 // {"states", "armies": standings in rank order, "matrix": {...}}.
 std::string RankingJson(const Ranking& ranking);
+
+// The colour of a share of the points (0 .. 1) in the heat maps, in five
+// steps from loss (red) to win (green), and the letter colour that reads on it.
+uint8_t ShareColour(double share);
+uint8_t LetterOn(uint8_t colour);
 
 // The score matrix as a heat map in the game's lettering and palette, with
 // the standings beside it. Throws OutputError when the file cannot be written.

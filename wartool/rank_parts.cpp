@@ -8,10 +8,12 @@
 namespace talvanor::wartool {
 namespace {
 
-using Json = nlohmann::ordered_json;
-
 constexpr const char* kPartFormat = "wartool rank part";
 constexpr int kPartVersion = 1;
+
+std::string ShardText(Shard shard) { return std::to_string(shard.index) + "/" + std::to_string(shard.count); }
+
+}  // namespace
 
 std::string Hex(uint64_t value) {
   char text[24];
@@ -26,10 +28,7 @@ uint64_t ParseHex(const std::string& text) {
   return value;
 }
 
-std::string ShardText(Shard shard) { return std::to_string(shard.index) + "/" + std::to_string(shard.count); }
-
-// Reads one pairing's tally and checks that its figures add up.
-PairingResult ParseResult(const Json& j, int states) {
+PairingResult ParseTally(const Json& j, int states) {
   PairingResult r;
   r.states = j.at("states").get<uint32_t>();
   r.weight = j.at("weight").get<uint64_t>();
@@ -61,7 +60,11 @@ PairingResult ParseResult(const Json& j, int states) {
   return r;
 }
 
-}  // namespace
+Json TallyJson(const PairingResult& r) {
+  Json endings = Json::array();
+  for (const EndingTally& t : r.endings) endings.push_back({t.states, t.weight, t.first});
+  return {{"states", r.states}, {"weight", r.weight}, {"clicks", r.clicks}, {"longest", r.longest}, {"endings", endings}};
+}
 
 Shard ParseShard(std::string_view text) {
   Shard shard;
@@ -108,16 +111,9 @@ std::string PartJson(const RankPart& part) {
   j["armies"] = armies;
   Json pairings = Json::array();
   for (size_t i = 0; i < part.pairings.size(); ++i) {
-    const PairingResult& r = part.results[i];
-    Json endings = Json::array();
-    for (const EndingTally& t : r.endings) endings.push_back({t.states, t.weight, t.first});
-    pairings.push_back({{"south", part.pairings[i].south},
-                        {"north", part.pairings[i].north},
-                        {"states", r.states},
-                        {"weight", r.weight},
-                        {"clicks", r.clicks},
-                        {"longest", r.longest},
-                        {"endings", endings}});
+    Json pairing = {{"south", part.pairings[i].south}, {"north", part.pairings[i].north}};
+    pairing.update(TallyJson(part.results[i]));
+    pairings.push_back(pairing);
   }
   j["pairings"] = pairings;
   return j.dump(1) + "\n";
@@ -162,7 +158,7 @@ RankPart ParsePart(const std::string& text, const std::string& file) {
         throw std::invalid_argument("not the pairings of shard " + ShardText(part.shard));
       }
       part.pairings.push_back(expected[i]);
-      part.results.push_back(ParseResult(p, part.states));
+      part.results.push_back(ParseTally(p, part.states));
     }
     return part;
   } catch (const InputError&) {

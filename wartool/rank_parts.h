@@ -3,6 +3,7 @@
 // gives the same ranking as one run.
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,18 @@
 #include "wartool/ranking.h"
 
 namespace talvanor::wartool {
+
+using Json = nlohmann::ordered_json;
+
+// A cell hash as 16 hex digits, and back (throws std::invalid_argument).
+std::string Hex(uint64_t value);
+uint64_t ParseHex(const std::string& text);
+
+// One pairing's tally as {"states", "weight", "clicks", "longest", "endings"},
+// and back: the figures are checked to add up for a pairing over `states`
+// start states (throws std::invalid_argument or a JSON error).
+Json TallyJson(const PairingResult& result);
+PairingResult ParseTally(const Json& j, int states);
 
 struct Shard {
   int index = 1;  // 1 .. count

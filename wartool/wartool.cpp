@@ -29,6 +29,10 @@ const char kUsage[] =
     "       wartool replay SOUTH.war NORTH.war --seed S [--out F.replay] [--html F.html] [--gif F.gif]\n"
     "                                         a battle as a replay file, a page that plays it, a GIF\n"
     "       wartool watch FILE.replay         play a replay in the battle program's window\n"
+    "       wartool hill new DIR --size N     a hill: a shared ladder of the best N armies\n"
+    "       wartool hill challenge DIR ARMY.war... | --inbox\n"
+    "                                         each army fights every member exactly and is placed\n"
+    "       wartool hill show DIR [--json]    the hill's standings\n"
     "\n"
     "\"wartool COMMAND --help\" explains a command and its options.\n"
     "\n"
@@ -176,6 +180,30 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
   watch->add_option("--game-folder", watch_options.game_dir, game_help);
   odds->add_option("--game-folder", odds_options.game_dir, game_help);
   odds_options.game_dir = WartoolFolder();
+  auto* hill = app.add_subcommand("hill", "A hill: a shared, exact ladder of the best armies, in a folder.");
+  hill->require_subcommand(1);
+  HillNewOptions hill_new_options;
+  auto* hill_new = hill->add_subcommand("new", "Make a new, empty hill.");
+  hill_new->add_option("dir", hill_new_options.dir, "the hill's folder")->required();
+  hill_new->add_option("--size", hill_new_options.size, "the armies the hill holds")
+      ->required()
+      ->check(CLI::Range(2, 10000));
+  hill_new->add_option("--sample", hill_new_options.sample,
+                       "play N start states per pairing (estimates, for a quick trial hill) instead of all")
+      ->check(CLI::Range(1, kStartStates));
+  HillChallengeOptions challenge_options;
+  auto* hill_challenge =
+      hill->add_subcommand("challenge", "Make armies fight every member of the hill and place them.");
+  hill_challenge->add_option("dir", challenge_options.dir, "the hill's folder")->required();
+  hill_challenge->add_option("armies", challenge_options.armies, "the challengers' army files");
+  hill_challenge->add_flag("--inbox", challenge_options.inbox, "take the armies dropped in DIR/inbox/, oldest first");
+  hill_challenge->add_flag("--wait", challenge_options.wait, "wait while another challenge holds the hill");
+  hill_challenge->add_option("-j,--jobs", challenge_options.threads, "threads to use (default: every core)")
+      ->check(CLI::Range(1, 4096));
+  HillShowOptions show_options;
+  auto* hill_show = hill->add_subcommand("show", "Print the hill's standings.");
+  hill_show->add_option("dir", show_options.dir, "the hill's folder")->required();
+  hill_show->add_flag("--json", show_options.json, "print hill.json");
 
   try {
     app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
@@ -194,6 +222,9 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (evolve->parsed()) return RunEvolve(evolve_options, console);
     if (replay->parsed()) return RunReplay(replay_options, console);
     if (watch->parsed()) return RunWatch(watch_options, console);
+    if (hill_new->parsed()) return RunHillNew(hill_new_options, console);
+    if (hill_challenge->parsed()) return RunHillChallenge(challenge_options, console);
+    if (hill_show->parsed()) return RunHillShow(show_options, console);
     ArmyFile army = ReadArmy(war_path, err);
     if (show->parsed()) {
       out << FormatLayout(army);

@@ -1,0 +1,40 @@
+#include "wartool/hill/pairing_store.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "wartool/army_inputs.h"
+#include "wartool/rank_parts.h"
+
+namespace talvanor::wartool {
+
+namespace fs = std::filesystem;
+
+PairingStore::PairingStore(fs::path folder, int rules_version, int states)
+    : folder_(std::move(folder) / ("rules-" + std::to_string(rules_version) + "-states-" + std::to_string(states))),
+      states_(states) {}
+
+fs::path PairingStore::FileOf(uint64_t south, uint64_t north) const {
+  return folder_ / (Hex(south) + "-" + Hex(north) + ".json");
+}
+
+std::optional<PairingResult> PairingStore::Find(uint64_t south, uint64_t north) const {
+  std::ifstream in(FileOf(south, north), std::ios::binary);
+  if (!in) return std::nullopt;
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  try {
+    return ParseTally(Json::parse(text), states_);
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+void PairingStore::Keep(uint64_t south, uint64_t north, const PairingResult& result) const {
+  std::error_code ec;
+  fs::create_directories(folder_, ec);
+  if (ec) throw OutputError(folder_.string() + ": cannot make the folder: " + ec.message());
+  WriteWholeFile(FileOf(south, north), TallyJson(result).dump() + "\n");
+}
+
+}  // namespace talvanor::wartool
