@@ -6,7 +6,7 @@ PACKAGES := build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-d
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test build bench speed fuzz soak clean
+.PHONY: deps play test build bench speed fuzz soak hill clean
 
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
@@ -50,6 +50,14 @@ speed: build
 	bench/speed_ratios.sh build/release
 	bench/odds_speed.sh build/release
 	bench/replay_speed.sh build/release
+
+# A hill of the demo armies and the hard suite in the game folder, exact (about
+# 10 minutes on 2 cores); open build/release/game/hill/site/index.html.
+HILL := build/release/game/hill
+hill: build
+	@if [ -f $(HILL)/hill.json ]; then echo "$(HILL) exists; remove it to build it afresh"; else \
+	  cd build/release/game && ./wartool hill new hill --size 10 && \
+	  ./wartool hill challenge hill suite/standard/*.war suite/hard/*.war; fi
 
 clean:
 	rm -rf build

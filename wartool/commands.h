@@ -119,5 +119,7 @@ struct HillShowOptions {
   bool json = false;
 };
 int RunHillShow(const HillShowOptions& options, Console& console);
+// Rebuilds DIR/site from hill.json (after the pages were deleted or changed).
+int RunHillSite(const HillShowOptions& options, Console& console);
 
 }  // namespace talvanor::wartool

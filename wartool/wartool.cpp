@@ -33,6 +33,7 @@ const char kUsage[] =
     "       wartool hill challenge DIR ARMY.war... | --inbox\n"
     "                                         each army fights every member exactly and is placed\n"
     "       wartool hill show DIR [--json]    the hill's standings\n"
+    "       wartool hill site DIR             rebuild the hill's pages\n"
     "\n"
     "\"wartool COMMAND --help\" explains a command and its options.\n"
     "\n"
@@ -204,6 +205,9 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
   auto* hill_show = hill->add_subcommand("show", "Print the hill's standings.");
   hill_show->add_option("dir", show_options.dir, "the hill's folder")->required();
   hill_show->add_flag("--json", show_options.json, "print hill.json");
+  HillShowOptions site_options;
+  auto* hill_site = hill->add_subcommand("site", "Rebuild the hill's pages (DIR/site/) from hill.json.");
+  hill_site->add_option("dir", site_options.dir, "the hill's folder")->required();
 
   try {
     app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
@@ -225,6 +229,7 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (hill_new->parsed()) return RunHillNew(hill_new_options, console);
     if (hill_challenge->parsed()) return RunHillChallenge(challenge_options, console);
     if (hill_show->parsed()) return RunHillShow(show_options, console);
+    if (hill_site->parsed()) return RunHillSite(site_options, console);
     ArmyFile army = ReadArmy(war_path, err);
     if (show->parsed()) {
       out << FormatLayout(army);

@@ -11,7 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/game_copy.bash"
 enter_game_copy "$game"
 [[ -d suite/standard ]] || fail "no standard suite in the game folder"
 armies=(suite/standard/{hunters,kamikaze,balanced,fortress}.war)
-sample=1024
+sample=256
 
 # The members (name, rank, points, age) and the challenges of a hill.
 summary() {
@@ -24,8 +24,11 @@ print(len(h["history"]), [(m["name"], m["rank"], m["points"], m["age"]) for m in
 
 ./wartool hill new calm --size 3 --sample $sample > /dev/null
 calm_after=()
+calm_ms=()  # how long each undisturbed challenge took: kills fall anywhere in it
 for a in "${armies[@]}"; do
+  start=$(date +%s%N)
   ./wartool hill challenge calm "$a" -j 2 > /dev/null
+  calm_ms+=($(( ($(date +%s%N) - start) / 1000000 )))
   calm_after+=("$(summary calm)")
 done
 
@@ -40,7 +43,8 @@ for i in "${!armies[@]}"; do
   while :; do
     ./wartool hill challenge hill "$a" -j 2 > out.txt 2>&1 &
     pid=$!
-    sleep "0.$(printf '%03d' $((RANDOM % 900)))"
+    delay_ms=$(( (RANDOM * 32768 + RANDOM) % (calm_ms[i] + 1) ))
+    sleep "$((delay_ms / 1000)).$(printf '%03d' $((delay_ms % 1000)))"
     if ! kill -0 $pid 2> /dev/null || [[ $done_kills -ge $kills ]]; then
       wait $pid || fail "challenge with $a: $(cat out.txt)"
       break
@@ -56,13 +60,13 @@ for i in "${!armies[@]}"; do
     break
   done
 done
-./wartool hill challenge hill "${armies[0]}" > /dev/null 2>&1 && fail "an army on the hill was taken again"
 [[ $(summary hill) == "$(summary calm)" ]] || fail "after $done_kills kills: $(summary hill), undisturbed: $(summary calm)"
 diff <(ls hill/armies) <(ls calm/armies) > /dev/null || fail "armies/ differs: $(ls hill/armies) / $(ls calm/armies)"
 diff <(ls hill/retired) <(ls calm/retired) > /dev/null || fail "retired/ differs"
 [[ ! -e hill/.challenger ]] || fail "a challenger's file was left behind"
 ls -a hill hill/armies hill/retired | grep -q '^\.talvanor-' && fail "temporary files left behind"
 [[ $done_kills -ge 1 ]] || fail "no challenge was slow enough to be killed"
+./wartool hill challenge hill "${armies[0]}" > /dev/null 2>&1 && fail "an army on the hill was taken again"
 
 # Ctrl+C: the challenge stops, says how to go on, and keeps its finished pairings.
 ./wartool hill new slow --size 3 > /dev/null

@@ -1,6 +1,7 @@
 // wartool hill new, challenge and show.
 #include <chrono>
 #include <ctime>
+#include <optional>
 #include <system_error>
 #include <thread>
 
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 constexpr int kBusyStatus = 3;
 constexpr int kStoppedStatus = 130;
 constexpr auto kLockPoll = std::chrono::milliseconds(200);
+constexpr auto kArrivalSettle = std::chrono::seconds(2);
 
 std::string UtcNow() {
   const std::time_t now = std::time(nullptr);
@@ -35,13 +37,16 @@ std::string UtcNow() {
 }
 
 // The armies dropped into the inbox, oldest first (by the time they were
-// last written, then by name).
+// last written, then by name). A file written in the last moments may still
+// be arriving (a copy, a synced folder): it waits for the next run.
 std::vector<fs::path> InboxArmies(const HillFolder& folder) {
   std::vector<std::pair<fs::file_time_type, fs::path>> found;
   std::error_code ec;
+  const auto settled = fs::file_time_type::clock::now() - kArrivalSettle;
   for (const auto& entry : fs::directory_iterator(folder.Inbox(), ec)) {
     const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file(ec) && !name.starts_with(".")) found.emplace_back(entry.last_write_time(ec), entry.path());
+    const auto written = entry.last_write_time(ec);
+    if (entry.is_regular_file(ec) && !name.starts_with(".") && written < settled) found.emplace_back(written, entry.path());
   }
   std::sort(found.begin(), found.end());
   std::vector<fs::path> paths;
@@ -52,7 +57,7 @@ std::vector<fs::path> InboxArmies(const HillFolder& folder) {
 class ChallengeRun {
  public:
   ChallengeRun(const HillChallengeOptions& options, Console& console, const InterruptWatch& interrupt)
-      : options_(options), console_(console), interrupt_(interrupt), folder_(options.dir), scorer_(options.threads) {}
+      : options_(options), console_(console), interrupt_(interrupt), folder_(options.dir) {}
 
   int Run() {
     hill_ = folder_.Load();  // a missing hill is named before any waiting
@@ -166,7 +171,7 @@ class ChallengeRun {
         line.Show(PairingProgressText(k + 1, missing.size(), before + done, total, line.Elapsed()));
       };
       control.stopping = [this] { return interrupt_.interrupted(); };
-      const PairingResult result = scorer_.Play(files, std::span(&p, 1), states, control)[0];
+      const PairingResult result = scorer().Play(files, std::span(&p, 1), states, control)[0];
       store.Keep(all[p.south].army.cells, all[p.north].army.cells, result);
     }
     line.Clear();
@@ -192,11 +197,18 @@ class ChallengeRun {
     WriteHillSite(folder_, hill_, store);
   }
 
+  // Made when the first battle is due: its table of start states takes a
+  // moment that a refusal or a busy hill should not wait for.
+  const Scorer& scorer() {
+    if (!scorer_) scorer_.emplace(options_.threads);
+    return *scorer_;
+  }
+
   const HillChallengeOptions& options_;
   Console& console_;
   const InterruptWatch& interrupt_;
   HillFolder folder_;
-  Scorer scorer_;
+  std::optional<Scorer> scorer_;
   HillState hill_;
 };
 
@@ -232,6 +244,21 @@ int RunHillShow(const HillShowOptions& options, Console& console) {
   const HillFolder folder(options.dir);
   const HillState hill = folder.Load();
   console.out << (options.json ? HillJson(hill) : StandingsText(hill));
+  return 0;
+}
+
+int RunHillSite(const HillShowOptions& options, Console& console) {
+  const HillFolder folder(options.dir);
+  folder.Load();  // a missing hill is named before the lock is taken
+  const auto lock = folder.TryLock();
+  if (!lock) {
+    console.err << "wartool: " << options.dir << ": a challenge is at work on this hill; it rebuilds the pages itself\n";
+    return kBusyStatus;
+  }
+  const HillState hill = folder.Load();
+  folder.Tidy(hill);
+  WriteHillSite(folder, hill, PairingStore(folder.Pairings(), hill.rules_version, hill.states));
+  console.out << "The pages of " << hill.members.size() << " armies written to " << folder.Site().string() << "\n";
   return 0;
 }
 

@@ -101,6 +101,8 @@ void MoveFile(const fs::path& from, const fs::path& to) {
 
 void HillFolder::PlaceChallenger(const std::string& name, bool retired) const {
   MoveFile(Waiting() / name, (retired ? Retired() : Members()) / name);
+  std::error_code ec;
+  fs::remove(Waiting(), ec);  // only when empty
 }
 
 void HillFolder::MoveToRetired(const std::string& name) const { MoveFile(Members() / name, Retired() / name); }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "tests/wartool/command_fixture.h"
@@ -86,6 +87,23 @@ TEST_F(HillCommandTest, AChallengePlaysOnlyTheChallengersPairings) {
   EXPECT_EQ(Files("h/pairings"), 12u) << "2 x 3 new pairings";
 }
 
+// Results of older rules are no results: the members' pairings are played
+// again, and the player is told why the challenge takes longer.
+TEST_F(HillCommandTest, ANewVersionOfTheRulesPlaysTheMembersPairingsAgain) {
+  NewHill(4);
+  ASSERT_EQ(Challenge({"alpha.war", "bravo.war", "charlie.war"}), 0) << err.str();
+  const fs::path current = *fs::directory_iterator(dir.path() / "h/pairings");
+  fs::rename(current, dir.path() / "h/pairings/rules-0-states-24");
+  JsonValue hill = HillJson();
+  hill["rules_version"] = 0;
+  dir.Write("h/hill.json", hill.dump(1));
+  ASSERT_EQ(Challenge({"delta.war"}), 0) << err.str();
+  EXPECT_NE(out.str().find("The rules changed since this hill's standings were fought (version 0"), std::string::npos)
+      << out.str();
+  EXPECT_EQ(Files(fs::relative(current, dir.path())), 12u) << "all 4 x 3 pairings of the new rules";
+  EXPECT_NE(HillJson()["rules_version"], 0);
+}
+
 TEST_F(HillCommandTest, RefusedArmiesAreRecordedAndChangeNothing) {
   NewHill(2);
   ASSERT_EQ(Challenge({"alpha.war", "bravo.war", "charlie.war"}), 0) << err.str();
@@ -129,8 +147,9 @@ TEST_F(HillCommandTest, TheInboxIsTakenInOrderOfArrivalAndEmptied) {
     dir.Write(std::string("h/inbox/") + d.name, d.from ? dir.Read(d.from) : std::string("not an army"));
     fs::last_write_time(dir.path() / "h/inbox" / d.name, now - std::chrono::seconds(100 - i++));
   }
+  dir.Write("h/inbox/arriving.war", dir.Read("delta.war").substr(0, 100));  // still being copied
   ASSERT_EQ(Run({"hill", "challenge", "@h", "--inbox"}), 0) << err.str();
-  EXPECT_EQ(Files("h/inbox"), 0u);
+  EXPECT_EQ(Files("h/inbox"), 1u) << "a file written a moment ago waits for the next run";
   const JsonValue hill = HillJson();
   ASSERT_EQ(hill["history"].size(), 4u) << "the broken file is no army and never challenges";
   EXPECT_EQ(hill["history"][1]["army"], "zulu.war");
@@ -150,6 +169,20 @@ TEST_F(HillCommandTest, ASecondChallengeRefusesWhileTheHillIsHeld) {
   EXPECT_EQ(Challenge({"alpha.war"}), 3);
   EXPECT_NE(err.str().find("another challenge is at work on this hill"), std::string::npos) << err.str();
   EXPECT_TRUE(HillJson()["history"].empty());
+}
+
+TEST_F(HillCommandTest, WithWaitASecondChallengeGoesOnOnceTheHillIsFree) {
+  NewHill(3);
+  auto held = HillFolder(dir.path() / "h").TryLock();
+  ASSERT_TRUE(held);
+  std::thread release([&] {
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    held.reset();
+  });
+  EXPECT_EQ(Run({"hill", "challenge", "@h", "@alpha.war", "--wait"}), 0) << err.str();
+  release.join();
+  EXPECT_NE(err.str().find("waiting for it to end"), std::string::npos) << err.str();
+  EXPECT_EQ(HillJson()["members"].size(), 1u);
 }
 
 TEST_F(HillCommandTest, BadHillsAndOptionsAreRefusedNamingTheProblem) {
