@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/screen.h"
 #include "wartool/fixed_text.h"
 #include "wartool/hill/site_html.h"
 
@@ -31,12 +32,12 @@ std::string Panel(const std::vector<HistoryPoint>& points, int top, const std::s
     const double part = (value - low) / (high - low);
     return top + kPanelHeight * (rank ? part : 1 - part);
   };
-  std::string svg = Text(kLeft, top - 8, 14, "start", title);
+  std::string svg = Text(kLeft, top - 8, kYellow, "start", title);
   svg += "<rect x=\"" + std::to_string(kLeft) + "\" y=\"" + std::to_string(top) + "\" width=\"" +
          Fixed("%.0f", plot_width) + "\" height=\"" + std::to_string(kPanelHeight) + "\" fill=\"none\" stroke=\"" +
-         site::PaletteColour(8) + "\"/>\n";
-  svg += Text(kLeft - 6, top + 12, 7, "end", rank ? Fixed("%.0f", low) : Fixed("%.1f", high));
-  svg += Text(kLeft - 6, top + kPanelHeight, 7, "end", rank ? Fixed("%.0f", high) : Fixed("%.1f", low));
+         site::PaletteColour(kDarkGrey) + "\"/>\n";
+  svg += Text(kLeft - 6, top + 12, kLightGrey, "end", rank ? Fixed("%.0f", low) : Fixed("%.1f", high));
+  svg += Text(kLeft - 6, top + kPanelHeight, kLightGrey, "end", rank ? Fixed("%.0f", high) : Fixed("%.1f", low));
   std::string line;
   for (const HistoryPoint& p : points) {
     const double value = rank ? p.rank : p.points;
@@ -59,11 +60,11 @@ std::string HistoryChartSvg(const std::vector<HistoryPoint>& points, int size) {
                     " " + std::to_string(height) + "\" width=\"" + std::to_string(kWidth) + "\" height=\"" +
                     std::to_string(height) + "\" font-family=\"monospace\" font-size=\"12\">\n";
   svg += "<title>Points and rank after every challenge</title>\n";
-  svg += Panel(points, kTop, "POINTS PER BATTLE", 0, 2, false, 10);
-  svg += Panel(points, kTop + kPanelHeight + kGap, "RANK", 1, std::max(size, 2), true, 11);
+  svg += Panel(points, kTop, "POINTS PER BATTLE", 0, 2, false, kLightGreen);
+  svg += Panel(points, kTop + kPanelHeight + kGap, "RANK", 1, std::max(size, 2), true, kLightCyan);
   const int axis_y = kTop + 2 * kPanelHeight + kGap + 18;
-  svg += Text(kLeft, axis_y, 7, "start", "CHALLENGE " + std::to_string(points.front().challenge));
-  svg += Text(kWidth - kRight, axis_y, 7, "end", "CHALLENGE " + std::to_string(points.back().challenge));
+  svg += Text(kLeft, axis_y, kLightGrey, "start", "CHALLENGE " + std::to_string(points.front().challenge));
+  svg += Text(kWidth - kRight, axis_y, kLightGrey, "end", "CHALLENGE " + std::to_string(points.back().challenge));
   return svg + "</svg>\n";
 }
 

@@ -56,29 +56,29 @@ std::string StyleSheet() {
   const auto colour = PaletteColour;
   // Black ground, light grey letters, yellow heads, light cyan links: the
   // game's screens.
-  css += "body{background:#000;color:" + colour(7) +
+  css += "body{background:#000;color:" + colour(kLightGrey) +
          ";font:15px/1.4 \"DejaVu Sans Mono\",\"Courier New\",monospace;margin:0 auto;padding:8px;max-width:1100px}\n"
          "header{display:flex;flex-wrap:wrap;align-items:center;gap:12px;margin-bottom:8px}\n"
          "img.title{image-rendering:pixelated;width:360px;max-width:100%;height:auto}\n"
          "nav a{margin-right:12px}\n"
-         "a{color:" + colour(11) + "}\n"
-         "h1,h2{color:" + colour(14) + ";font-size:1.1em;text-transform:uppercase;margin:1.2em 0 .4em}\n"
-         "h1{background:" + colour(1) + ";display:inline-block;padding:0 .5em}\n"
-         ".note{color:" + colour(8) + "}\n"
+         "a{color:" + colour(kLightCyan) + "}\n"
+         "h1,h2{color:" + colour(kYellow) + ";font-size:1.1em;text-transform:uppercase;margin:1.2em 0 .4em}\n"
+         "h1{background:" + colour(kBlue) + ";display:inline-block;padding:0 .5em}\n"
+         ".note{color:" + colour(kDarkGrey) + "}\n"
          ".scroll{overflow-x:auto;max-width:100%}\n"
          "table{border-collapse:collapse;margin:.4em 0}\n"
-         "th{color:" + colour(14) + ";text-align:left;font-weight:normal;padding:2px 8px 2px 0;white-space:nowrap}\n"
+         "th{color:" + colour(kYellow) + ";text-align:left;font-weight:normal;padding:2px 8px 2px 0;white-space:nowrap}\n"
          "td{padding:2px 8px 2px 0;white-space:nowrap}\n"
          "td.num{text-align:right}\n"
-         ".bar{display:inline-block;height:.8em;background:" + colour(10) + ";vertical-align:middle;margin-right:6px}\n"
-         ".barbox{display:inline-block;width:100px;margin-right:6px;background:" + colour(8) + "}\n"
+         ".bar{display:inline-block;height:.8em;background:" + colour(kLightGreen) + ";vertical-align:middle;margin-right:6px}\n"
+         ".barbox{display:inline-block;width:100px;margin-right:6px;background:" + colour(kDarkGrey) + "}\n"
          "table.matrix td,table.matrix th{padding:0;text-align:center;min-width:2.2em;height:1.8em}\n"
          "table.matrix th.row{text-align:left;padding-right:6px}\n"
          "table.matrix td a{display:block;color:inherit;text-decoration:none;line-height:1.8em}\n"
-         "table.matrix td.self{background:" + colour(8) + "}\n"
+         "table.matrix td.self{background:" + colour(kDarkGrey) + "}\n"
          "img.layout{image-rendering:pixelated;width:816px;max-width:100%;height:auto}\n"
          "svg{max-width:100%;height:auto;background:#000}\n"
-         "code{color:" + colour(15) + ";white-space:pre-wrap;word-break:break-all}\n";
+         "code{color:" + colour(kWhite) + ";white-space:pre-wrap;word-break:break-all}\n";
   return css;
 }
 

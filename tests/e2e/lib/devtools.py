@@ -72,11 +72,12 @@ class Browser:
         self.call("Page.navigate", {"url": url}, session=True)
         self.wait_for("Page.loadEventFired")
         # Anything the page does right after its load event is heard too.
-        self.evaluate("new Promise(r => setTimeout(r, 50))", wait=True)
+        self.evaluate("new Promise(r => setTimeout(r, 50))")
         heard, self.events = self.events, []
         return heard
 
-    def evaluate(self, expression, wait=False):
+    def evaluate(self, expression, wait=True):
+        """The value of expression (of the promise it gives, with wait)."""
         result = self.call("Runtime.evaluate", {"expression": expression, "returnByValue": True,
                                                 "awaitPromise": wait}, session=True)
         if "exceptionDetails" in result:
