@@ -59,7 +59,7 @@ class ReplayReader {
   Replay Read() {
     Replay replay;
     if (!Next() || line_ != kHeader) Fail("not a replay file (it must begin with \"" + std::string(kHeader) + "\")");
-    ReadRules(replay);
+    ReadRules();
     ExpectWords("seed", 2);
     replay.seed = words_[1];
     ExpectWords("ending", 6);
@@ -106,11 +106,10 @@ class ReplayReader {
     return value;
   }
 
-  void ReadRules(Replay& replay) {
+  void ReadRules() {
     ExpectWords("rules", 2);
-    const float version = NumberOf(words_[1]);
-    replay.rules_version = static_cast<int>(version);
-    if (version != kRulesVersion) {
+    // Compared as read: any other number, however large, is another version.
+    if (NumberOf(words_[1]) != kRulesVersion) {
       throw InputError(source_ + ": recorded with the rules of version " + words_[1] + ", but this game plays version " +
                        std::to_string(kRulesVersion) + ": its battle would not play the same here");
     }

@@ -71,6 +71,8 @@ TEST(ReplayFile, RefusesWhatWouldNotPlayTrue) {
   other_field.field_hash ^= 1;
   const Case cases[] = {
       {"other rules", Changed(good, "", "rules 1", "rules 2"), "recorded with the rules of version 2"},
+      {"rules beyond any version", Changed(good, "", "rules 1", "rules 3333333333331"),
+       "recorded with the rules of version 3333333333331"},
       {"rules between versions", Changed(good, "", "rules 1", "rules 1.5"), "recorded with the rules of version 1.5"},
       {"changed cell", changed_cell, "south army's cells do not match their check"},
       {"changed check", Changed(good, "army north", "cells ", "cells 0"), "expected \"army north"},
