@@ -1,7 +1,8 @@
 #!/bin/bash
 # The hill's site in a real browser (headless Chromium): a small hill of the
 # demo armies, every page opened with no console error, no link or request
-# leaving the site, and the standings on the index equal to hill.json and to
+# leaving the site (a replay page's pictures are inside it), a replay page
+# linked for each ending of each pairing, and the standings on the index equal to hill.json and to
 # wartool rank on the hill's armies.
 #   hill_site_browser.sh GAME_DIR SOURCE_DIR
 set -euo pipefail
@@ -17,4 +18,19 @@ enter_game_copy "$game"
   || fail "hill challenge: $(cat challenge.txt)"
 ./wartool hill challenge hill suite/standard/hunters.war > refused.txt 2>&1 && fail "a member challenged again was not refused"
 ./wartool rank hill/armies --sample 128 --json rank.json > /dev/null || fail "rank"
+# Every pairing links a replay page for each of its endings.
+replays=$(grep -ho 'href="replay-[^"]*"' hill/site/pair-*.html | sort -u | wc -l)
+[[ $replays -gt 0 && $replays -eq $(ls hill/site/replay-*.html | wc -l) ]] \
+  || fail "the pairing pages link $replays replay pages, the site holds $(ls hill/site/replay-*.html | wc -l)"
+# Each replay page ends as the ending in its name.
+probes=()
+for page in hill/site/replay-*.html; do probes+=("$page:999"); done
+python3 "$lib/page_probe.py" "${probes[@]}" | while read -r page _ _ _ ending; do
+  case $page in
+    *-time-north-rules*) want="Time is up: north wins on points" ;;
+    *-time-south-rules*) want="Time is up: south wins on points" ;; *-draw-rules*) want="Time is up: a draw" ;;
+    *-north-rules*) want="North wins" ;; *-south-rules*) want="South wins" ;;
+  esac
+  [[ $ending == "$want" ]] || fail "$page ends with \"$ending\", its name says \"$want\""
+done
 python3 "$lib/hill_site_check.py" hill rank.json || exit 1

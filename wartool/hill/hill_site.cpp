@@ -18,6 +18,8 @@
 #include "wartool/picture_canvas.h"
 #include "wartool/rank_output.h"
 #include "wartool/rank_parts.h"
+#include "wartool/replay/field_tiles.h"
+#include "wartool/replay/replay_file.h"
 #include "wartool/replay/replay_outputs.h"
 #include "wartool/start_states.h"
 
@@ -65,6 +67,11 @@ class SiteWriter {
  public:
   SiteWriter(const HillFolder& folder, const HillState& hill, const PairingStore& store)
       : folder_(folder), hill_(hill), store_(store), dir_(folder.Site()) {
+    // Without the game's pictures beside wartool the pairings link no replay pages.
+    try {
+      tiles_.emplace(FieldTiles::FromGameFolder(WartoolFolder()));
+    } catch (const InputError&) {
+    }
     const auto ranking = RankContenders(hill.members, store, hill.states);
     if (ranking) {
       const auto sorted = ByName(hill.members);
@@ -87,15 +94,20 @@ class SiteWriter {
         WriteIfChanged(dir_ / ArmyPage(a.cells), ArmyPageHtml(a));
       }
     }
-    std::set<std::string> pairing_pages;
+    std::set<std::string> pairing_pages, replay_pages;
     for (size_t i = 0; i < hill_.members.size(); ++i) {
       for (size_t j = i + 1; j < hill_.members.size(); ++j) {
-        const std::string page = PairingPage(hill_.members[i].cells, hill_.members[j].cells);
+        const HillArmy& a = hill_.members[i];
+        const HillArmy& b = hill_.members[j];
+        const std::string page = PairingPage(a.cells, b.cells);
         pairing_pages.insert(page);
-        WriteIfChanged(dir_ / page, PairingPageHtml(hill_.members[i], hill_.members[j]));
+        WriteReplayPages(a, b, replay_pages);
+        WriteReplayPages(b, a, replay_pages);
+        WriteIfChanged(dir_ / page, PairingPageHtml(a, b));
       }
     }
-    RemoveOldPairingPages(pairing_pages);
+    RemoveOldPages("pair-", pairing_pages);
+    RemoveOldPages("replay-", replay_pages);
     WriteWholeFile(dir_ / kStampName, Stamp(hill_));
   }
 
@@ -117,12 +129,30 @@ class SiteWriter {
     WriteWholeFile(path, ArmyPicturePng(folder_.ReadMember(army), WartoolFolder()));
   }
 
-  void RemoveOldPairingPages(const std::set<std::string>& keep) {
+  // The page that plays the first battle of each ending the pairing had.
+  // Its name holds both armies' cells and the rules' version, so its battle
+  // never changes: it is written once.
+  void WriteReplayPages(const HillArmy& south, const HillArmy& north, std::set<std::string>& keep) const {
+    const auto result = store_.Find(south.cells, north.cells);
+    if (!result || !tiles_) return;
+    for (Ending e : kAllEndings) {
+      if ((*result)[e].first < 0) continue;
+      const std::string page = ReplayPage(south.cells, north.cells, e);
+      keep.insert(page);
+      std::error_code ec;
+      if (fs::exists(dir_ / page, ec)) continue;
+      const Replay replay = MakeReplay({south.name, folder_.ReadMember(south)}, {north.name, folder_.ReadMember(north)},
+                                      weights().ReplaySeed((*result)[e].first));
+      WriteWholeFile(dir_ / page, ReplayPageHtml(replay, *tiles_));
+    }
+  }
+
+  void RemoveOldPages(std::string_view prefix, const std::set<std::string>& keep) {
     std::error_code ec;
     std::vector<fs::path> old;
     for (const auto& entry : fs::directory_iterator(dir_, ec)) {
       const std::string name = entry.path().filename().string();
-      if (name.starts_with("pair-") && name.ends_with(".html") && !keep.contains(name)) old.push_back(entry.path());
+      if (name.starts_with(prefix) && name.ends_with(".html") && !keep.contains(name)) old.push_back(entry.path());
     }
     for (const fs::path& path : old) fs::remove(path, ec);
   }
@@ -347,6 +377,7 @@ class SiteWriter {
       if (t.first >= 0) {
         replay = "<code>TALVANOR_SEED=" + weights().ReplaySeed(t.first) + " ./vostrel " + Escape(south.name) + " " +
                  Escape(north.name) + "</code>";
+        if (tiles_) replay += " <a href=\"" + ReplayPage(south.cells, north.cells, e) + "\">watch</a>";
       }
       html += "<tr data-ending=\"" + std::string(EndingName(e)) + "\"><td>" + EndingText(e) + "</td><td class=\"num\">" +
               std::to_string(t.states) + "</td><td class=\"num\">" + Percent(r.Share(e)) + "</td><td>" + replay +
@@ -385,11 +416,17 @@ class SiteWriter {
   std::optional<Ranking> ranking_;
   std::map<uint64_t, int> index_;  // cells -> index into ranking_'s armies
   mutable std::optional<StartStateWeights> weights_;
+  std::optional<FieldTiles> tiles_;  // the game's pictures for the replay pages
 };
 
 }  // namespace
 
 std::string ArmyPage(uint64_t cells) { return "army-" + Hex(cells) + ".html"; }
+
+std::string ReplayPage(uint64_t south, uint64_t north, Ending ending) {
+  return "replay-" + Hex(south) + "-" + Hex(north) + "-" + std::string(EndingName(ending)) + "-rules" +
+         std::to_string(kRulesVersion) + ".html";
+}
 
 std::string PairingPage(uint64_t a, uint64_t b) {
   const std::string x = Hex(a);

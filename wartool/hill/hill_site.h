@@ -3,9 +3,11 @@
 // standings with bars, the score matrix as a heat map whose cells lead to
 // their pairings, a page per army (its layout, results, problem opponents
 // and history chart), a page per pairing (every ending's share, the battle
-// lengths, a seed that replays each ending) and the hill's history.
+// lengths, a seed that replays each ending and a page that plays it) and the
+// hill's history.
 #pragma once
 
+#include "battle/rules/battle.h"
 #include "wartool/hill/hill_folder.h"
 #include "wartool/hill/hill_state.h"
 #include "wartool/hill/pairing_store.h"
@@ -24,5 +26,7 @@ bool SiteIsStale(const HillFolder& folder, const HillState& hill);
 // The file names of the pages, for links from other pages.
 std::string ArmyPage(uint64_t cells);
 std::string PairingPage(uint64_t a, uint64_t b);
+// The page that plays the first battle of an ending of south against north.
+std::string ReplayPage(uint64_t south, uint64_t north, Ending ending);
 
 }  // namespace talvanor::wartool

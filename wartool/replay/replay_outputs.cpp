@@ -10,6 +10,10 @@
 
 namespace talvanor::wartool {
 
+std::string ReplayPageHtml(const Replay& replay, const FieldTiles& tiles) {
+  return BattlePage(replay, RecordBattle(replay.south.army, replay.north.army, replay.start_state()), tiles);
+}
+
 void WriteReplayOutputs(const Replay& replay, const ReplayOutputs& outputs) {
   CheckOutputFile(outputs.replay, "--out");
   CheckOutputFile(outputs.html, "--html");

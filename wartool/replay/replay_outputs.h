@@ -19,6 +19,11 @@ struct ReplayOutputs {
   std::filesystem::path game_dir;  // the game's pictures
 };
 
+class FieldTiles;
+
+// The page of a replay: the battle recorded and drawn with `tiles`.
+std::string ReplayPageHtml(const Replay& replay, const FieldTiles& tiles);
+
 // Checks the output folders first; then writes every output asked for, each
 // whole. Throws InputError (bad folder, missing pictures) or OutputError.
 void WriteReplayOutputs(const Replay& replay, const ReplayOutputs& outputs);

@@ -1,5 +1,6 @@
 """Opens every page of a hill's site in headless Chromium and checks it:
-no error in the console, every link and picture inside the site and there,
+no error in the console, every link and picture inside the site (or inside
+the page, as a replay page's pictures are) and there,
 no address outside the site requested, and the standings on the index the
 same as hill.json and as wartool rank's JSON of the same armies.
   hill_site_check.py HILL_DIR RANK.json [SCREENSHOT.png]"""
@@ -38,11 +39,14 @@ def main():
             for problem in problems_heard(events):
                 fail(f"{page}: {problem}")
             for url in requested(events):
-                if not url.startswith(root):
+                # A replay page carries its pictures inside it.
+                if not url.startswith(root) and not url.startswith("data:"):
                     fail(f"{page} asked for {url}, outside the site")
             if not browser.evaluate(IMAGES_SHOWN):
                 fail(f"{page}: a picture did not load")
             for link in json.loads(browser.evaluate(LINKS)):
+                if link.startswith("data:"):
+                    continue
                 target = urllib.parse.urldefrag(link)[0]
                 if not target.startswith(root):
                     fail(f"{page} links {link}, outside the site")
