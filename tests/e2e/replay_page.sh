@@ -21,10 +21,16 @@ ending_text() {
   esac
 }
 
+# An army with codes no piece has, a negative zero among them, kept exactly.
+./wartool show kamikaze.war | awk '/^[.0-9a-i?]+$/ && length($0) == 40 {
+    r++; if (r == 19) $0 = "..?" substr($0, 4); if (r == 20) $0 = "??" substr($0, 3) } { print }' > odd.txt
+printf 'cell 20 1 2.5\ncell 20 2 -0\ncell 19 3 60.5\n' >> odd.txt
+./wartool make odd.txt odd.war || fail "wartool make odd.war"
+
 probes=()
 : > expected
 for case in "balanced.war fortress.war 31337" "hunters.war kamikaze.war 12.34" "gunline.war phalanx.war 500" \
-            "phalanx.war fortress.war 0.00"; do
+            "phalanx.war fortress.war 0.00" "odd.war balanced.war 77"; do
   set -- $case
   page=${1%.war}-${2%.war}.html
   rm -f trace

@@ -1,5 +1,6 @@
 #include "wartool/replay/battle_page.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
@@ -58,34 +59,62 @@ std::string PlainText(const std::string& text) {
   return HtmlEscaped(plain);
 }
 
-Json FilmJson(const BattleFilm& film) {
-  Json start_codes = Json::array(), start_tiles = Json::array();
+// The looks a cell can have: the battle picture beneath, then the tiles.
+std::vector<int> LookTable(const FieldTiles& tiles) {
+  std::vector<int> table = {kBeneathTile};
+  for (const auto& entry : tiles.tiles()) table.push_back(entry.first);
+  return table;
+}
+
+// The code a look shows: its piece's, else an empty cell's.
+float NaturalCode(int tile) { return tile >= 1 && tile <= 68 ? static_cast<float>(tile) : 0; }
+
+// Changes packed four characters each, as the page reads them: the cell
+// (0-1599) and the look (its place in the table, twice, plus 1 when framed)
+// in two base-64 digits each. A code other than the look's own follows in
+// "codes" as [cell, code]. A click of a big battle changes hundreds of cells.
+Json PackedChanges(const std::vector<CellChange>& changes, const std::vector<int>& table) {
+  std::string packed;
+  Json codes = Json::array();
+  for (const CellChange& change : changes) {
+    const int look = static_cast<int>(std::find(table.begin(), table.end(), change.look.tile) - table.begin()) * 2 +
+                     (change.look.framed ? 1 : 0);
+    for (int value : {change.cell, look}) {
+      packed += kBase64Digits[value / 64];
+      packed += kBase64Digits[value % 64];
+    }
+    if (std::bit_cast<uint32_t>(change.code) != std::bit_cast<uint32_t>(NaturalCode(change.look.tile))) {
+      codes.push_back({change.cell, CodeJson(change.code)});
+    }
+  }
+  return {{"changes", packed}, {"codes", codes}};
+}
+
+Json FilmJson(const BattleFilm& film, const std::vector<int>& table) {
+  // The start as changes from an empty field.
+  std::vector<CellChange> start;
   for (int i = 0; i < kFieldCells; ++i) {
-    start_codes.push_back(CodeJson(film.start_codes[i]));
-    start_tiles.push_back(film.start_looks[i].tile);
+    if (film.start_codes[i] != 0 || std::signbit(film.start_codes[i]) || film.start_looks[i] != CellLook{}) {
+      start.push_back({i, film.start_codes[i], film.start_looks[i]});
+    }
   }
   Json clicks = Json::array();
   ArmyCounts north = film.north, south = film.south;
   for (size_t c = 0; c < film.clicks.size(); ++c) {
     const ClickFrame& click = film.clicks[c];
-    Json changes = Json::array();
-    for (const CellChange& change : click.changes) {
-      changes.push_back(change.cell);
-      changes.push_back(CodeJson(change.code));
-      changes.push_back(change.look.tile);
-      changes.push_back(change.look.framed ? 1 : 0);
-    }
     const bool last = c + 1 == film.clicks.size();
-    clicks.push_back({{"changes", changes},
-                      {"line", StealthLine(click.click_counter, click.north_score, click.south_score)},
-                      {"events", ClickEvents(north, south, click, last ? std::optional(film.outcome.ending) : std::nullopt)},
-                      {"north", click.north.pieces},
-                      {"south", click.south.pieces}});
+    Json entry = PackedChanges(click.changes, table);
+    entry["line"] = StealthLine(click.click_counter, click.north_score, click.south_score);
+    entry["events"] = ClickEvents(north, south, click, last ? std::optional(film.outcome.ending) : std::nullopt);
+    entry["north"] = click.north.pieces;
+    entry["south"] = click.south.pieces;
+    clicks.push_back(entry);
     north = click.north;
     south = click.south;
   }
-  return {{"codes", start_codes},
-          {"tiles", start_tiles},
+  return {{"digits", kBase64Digits},
+          {"start", PackedChanges(start, table)},
+          {"looks", table},
           {"north", film.north.pieces},
           {"south", film.south.pieces},
           {"clicks", clicks},
@@ -123,6 +152,7 @@ input[type=range]{width:800px;accent-color:var(--c14)}
 constexpr const char* kScript = R"JS(
 "use strict";
 const film = JSON.parse(document.getElementById("film").textContent);
+const DIGITS = film.digits;
 const last = film.clicks.length;
 const cells = new DataView(new ArrayBuffer(1600 * 4));
 const bytes = new Uint8Array(cells.buffer);
@@ -139,18 +169,23 @@ function setCode(i, code) {
   if (typeof code === "string") cells.setUint32(4 * i, parseInt(code, 16) >>> 0, true);
   else cells.setFloat32(4 * i, code, true);
 }
-function reset() {
-  film.codes.forEach((code, i) => setCode(i, code));
-  tiles.set(film.tiles);
-  framed.fill(0);
-}
-function apply(click) {
-  const c = film.clicks[click - 1].changes;
+const digit = ch => DIGITS.indexOf(ch);
+function apply(change) {
+  const c = change.changes;
   for (let k = 0; k < c.length; k += 4) {
-    setCode(c[k], c[k + 1]);
-    tiles[c[k]] = c[k + 2];
-    framed[c[k]] = c[k + 3];
+    const cell = digit(c[k]) * 64 + digit(c[k + 1]), look = digit(c[k + 2]) * 64 + digit(c[k + 3]);
+    const tile = film.looks[look >> 1];
+    tiles[cell] = tile;
+    framed[cell] = look & 1;
+    setCode(cell, tile >= 1 && tile <= 68 ? tile : 0);
   }
+  for (const [cell, code] of change.codes) setCode(cell, code);
+}
+function reset() {
+  for (let i = 0; i < 1600; ++i) setCode(i, 0);
+  tiles.fill(0);
+  framed.fill(0);
+  apply(film.start);
 }
 // FNV-1a 64 over the cells as little-endian singles, row 1 first: the trace's field hash.
 function fieldHash() {
@@ -179,7 +214,7 @@ function text(id, value) { document.getElementById(id).textContent = value; }
 function show(click) {
   click = Math.max(0, Math.min(last, click | 0));
   if (click < shown || shown < 0) { reset(); shown = 0; }
-  while (shown < click) apply(++shown);
+  while (shown < click) apply(film.clicks[shown++]);
   const at = click === 0 ? null : film.clicks[click - 1];
   text("click", click);
   text("field-hash", fieldHash());
@@ -247,7 +282,7 @@ fromAddress();
 }  // namespace
 
 std::string BattlePage(const Replay& replay, const BattleFilm& film, const FieldTiles& tiles) {
-  Json data = FilmJson(film);
+  Json data = FilmJson(film, LookTable(tiles));
   Json order = Json::array();
   char beneath[16], frame[16];
   std::snprintf(beneath, sizeof beneath, "#%06x", kVgaPalette[kBeneathColour]);

@@ -6,7 +6,6 @@
 namespace talvanor::wartool {
 
 std::string Base64(std::string_view bytes) {
-  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string text;
   text.reserve((bytes.size() + 2) / 3 * 4);
   for (size_t i = 0; i < bytes.size(); i += 3) {
@@ -14,10 +13,10 @@ std::string Base64(std::string_view bytes) {
     uint32_t group = static_cast<uint8_t>(bytes[i]) << 16;
     if (left > 1) group |= static_cast<uint8_t>(bytes[i + 1]) << 8;
     if (left > 2) group |= static_cast<uint8_t>(bytes[i + 2]);
-    text += kDigits[(group >> 18) & 63];
-    text += kDigits[(group >> 12) & 63];
-    text += left > 1 ? kDigits[(group >> 6) & 63] : '=';
-    text += left > 2 ? kDigits[group & 63] : '=';
+    text += kBase64Digits[(group >> 18) & 63];
+    text += kBase64Digits[(group >> 12) & 63];
+    text += left > 1 ? kBase64Digits[(group >> 6) & 63] : '=';
+    text += left > 2 ? kBase64Digits[group & 63] : '=';
   }
   return text;
 }

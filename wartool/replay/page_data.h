@@ -8,6 +8,9 @@
 
 namespace talvanor::wartool {
 
+// The 64 digits of base 64, value order.
+inline constexpr char kBase64Digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
 std::string Base64(std::string_view bytes);
 
 // A PNG data: address of `width` x `height` colour indices in the game's palette.
