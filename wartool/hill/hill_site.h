@@ -1,5 +1,6 @@
 // The hill's pages in DIR/site/: static HTML and CSS that open from the file
-// system or any web server, with no script and no outside address. The
+// system or any web server, with no outside address and no script but the
+// replay pages' own. The
 // standings with bars, the score matrix as a heat map whose cells lead to
 // their pairings, a page per army (its layout, results, problem opponents
 // and history chart), a page per pairing (every ending's share, the battle
