@@ -1,6 +1,7 @@
 """Headless Chromium driven through the DevTools protocol on a pipe (no
 network port, no outside packages): open pages, hear what they log and
 request, and read what they show."""
+import base64
 import json
 import os
 import shutil
@@ -88,7 +89,6 @@ class Browser:
         self.call("Emulation.setDeviceMetricsOverride", {"width": width, "height": height,
                                                          "deviceScaleFactor": 1, "mobile": False}, session=True)
         shot = self.call("Page.captureScreenshot", {"format": "png", "captureBeyondViewport": True}, session=True)
-        import base64
         with open(path, "wb") as out:
             out.write(base64.b64decode(shot["data"]))
 

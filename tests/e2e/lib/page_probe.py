@@ -10,77 +10,13 @@ moved by changing the address.
 Uses the page's controls as a player does and prints what went wrong, or ok."""
 import json
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
+
+sys.path.insert(0, os.path.dirname(__file__))
+from devtools import Browser  # noqa: E402
 
 READ = ("JSON.stringify(['click', 'field-hash', 'ending'].map("
         "id => document.getElementById(id).textContent))")
-
-
-class Browser:
-    def __init__(self):
-        self.profile = tempfile.mkdtemp()
-        to_browser_r, self.to_browser = os.pipe()
-        self.from_browser, from_browser_w = os.pipe()
-
-        def pipes():
-            os.dup2(to_browser_r, 3)
-            os.dup2(from_browser_w, 4)
-
-        self.process = subprocess.Popen(
-            ["/usr/bin/chromium", "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
-             "--remote-debugging-pipe", "--user-data-dir=" + self.profile, "about:blank"],
-            pass_fds=(3, 4), preexec_fn=pipes, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(to_browser_r)
-        os.close(from_browser_w)
-        self.buffer = b""
-        self.next_id = 0
-        self.events = []
-        target = self.call("Target.createTarget", {"url": "about:blank"})["targetId"]
-        self.session = self.call("Target.attachToTarget", {"targetId": target, "flatten": True})["sessionId"]
-        self.call("Page.enable", session=True)
-
-    def message(self):
-        while b"\0" not in self.buffer:
-            chunk = os.read(self.from_browser, 1 << 16)
-            if not chunk:
-                raise SystemExit("chromium ended")
-            self.buffer += chunk
-        text, self.buffer = self.buffer.split(b"\0", 1)
-        return json.loads(text)
-
-    def call(self, method, params=None, session=False):
-        self.next_id += 1
-        request = {"id": self.next_id, "method": method, "params": params or {}}
-        if session:
-            request["sessionId"] = self.session
-        os.write(self.to_browser, json.dumps(request).encode() + b"\0")
-        while True:
-            reply = self.message()
-            if reply.get("id") == self.next_id:
-                if "error" in reply:
-                    raise SystemExit(f"{method}: {reply['error']}")
-                return reply["result"]
-            self.events.append(reply.get("method"))
-
-    def wait_for(self, event):
-        while event not in self.events:
-            self.events.append(self.message().get("method"))
-        self.events.clear()
-
-    def evaluate(self, expression):
-        result = self.call("Runtime.evaluate", {"expression": expression, "awaitPromise": True,
-                                                "returnByValue": True}, session=True)
-        if "exceptionDetails" in result:
-            raise SystemExit(f"page script failed: {result['exceptionDetails']}")
-        return result["result"].get("value")
-
-    def close(self):
-        self.process.kill()
-        self.process.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
 
 
 # Each step: a script run in the page, then a test of what it shows.
