@@ -176,7 +176,7 @@ OldFile LookAt(const fs::path& path) {
   return {true, S_ISREG(st.st_mode) != 0, st.st_mode & 07777};
 }
 
-void WriteReplacing(const fs::path& path, std::string_view bytes, const OldFile& old) {
+void WriteReplacing(const fs::path& path, std::string_view bytes, const OldFile& old, Flush flush = Flush::kToDisk) {
   const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
   for (int attempt = 1;; ++attempt) {
     TemporaryFile temp(directory);
@@ -188,7 +188,7 @@ void WriteReplacing(const fs::path& path, std::string_view bytes, const OldFile&
     WriteAll(temp.fd(), bytes);
     // Flushed to the disk before the rename, so the new name never points at
     // data that is not there yet.
-    if (::fdatasync(temp.fd()) != 0) FailWithErrno(errno);
+    if (flush == Flush::kToDisk && ::fdatasync(temp.fd()) != 0) FailWithErrno(errno);
     const int error = temp.RenameTo(path);
     if (error == ENOENT && !temp.StillThere() && attempt < kReplaceAttempts) continue;
     if (error != 0) FailWithErrno(error);
@@ -198,7 +198,9 @@ void WriteReplacing(const fs::path& path, std::string_view bytes, const OldFile&
 
 }  // namespace
 
-void ReplaceFile(const fs::path& path, std::string_view bytes) { WriteReplacing(path, bytes, LookAt(path)); }
+void ReplaceFile(const fs::path& path, std::string_view bytes, Flush flush) {
+  WriteReplacing(path, bytes, LookAt(path), flush);
+}
 
 void DosFiles::RemoveAbandonedTemporaryFiles() {
   for (const std::string& name : names_.hidden_names()) {

@@ -26,7 +26,12 @@ namespace talvanor {
 // temporary file beside it (".talvanor-XXXXXX"), flushed to the disk and
 // renamed over the old file, so that a reader sees the old file or the whole
 // new one. A symbolic link at `path` is replaced, never followed. Throws DosError.
-void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+// With Flush::kNone the file is not waited for on the disk: for files that
+// can be made again from others (a site's pages), where thousands of waits
+// would cost more than the writing; a crash of the program still leaves the
+// old file or the whole new one.
+enum class Flush { kToDisk, kNone };
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, Flush flush = Flush::kToDisk);
 
 // An exclusive hold on a file, kept until the object goes (or the program
 // dies): see DosFiles::TryLock.

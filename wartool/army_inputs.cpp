@@ -84,9 +84,9 @@ void CheckOutputFile(const std::string& path, const char* option) {
   }
 }
 
-void WriteWholeFile(const fs::path& path, const std::string& bytes) {
+void WriteWholeFile(const fs::path& path, const std::string& bytes, Flush flush) {
   try {
-    ReplaceFile(path, bytes);
+    ReplaceFile(path, bytes, flush);
   } catch (const DosError& error) {
     throw OutputError(path.string() + ": cannot write: " + error.what());
   }

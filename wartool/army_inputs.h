@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "battle/rules/army_file.h"
+#include "platform/files.h"
 #include "battle/rules/battle_state.h"
 
 namespace talvanor::wartool {
@@ -48,7 +49,7 @@ void CheckOutputFile(const std::string& path, const char* option);
 
 // Writes through a temporary file renamed over the target, so that a failed
 // write never leaves half a file. Throws OutputError.
-void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);
+void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes, Flush flush = Flush::kToDisk);
 
 // The author's name without its padding blanks.
 std::string TrimmedAuthor(const ArmyFile& army);

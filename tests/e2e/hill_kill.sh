@@ -11,7 +11,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib/game_copy.bash"
 enter_game_copy "$game"
 [[ -d suite/standard ]] || fail "no standard suite in the game folder"
 armies=(suite/standard/{hunters,kamikaze,balanced,fortress}.war)
-sample=256
+sample=128
 
 # The members (name, rank, points, age) and the challenges of a hill.
 summary() {

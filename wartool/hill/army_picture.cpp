@@ -18,24 +18,28 @@ constexpr int kFieldHeight = kArmyRows * kHalfFieldCell;
 
 }  // namespace
 
-std::string ArmyPicturePng(const ArmyFile& army, const std::filesystem::path& game_dir) {
-  const auto machine = Machine::ForTest(game_dir);
-  Sprites sprites;
-  bool have_sprites = true;
+ArmyPainter::ArmyPainter(const std::filesystem::path& game_dir)
+    : machine_(Machine::ForTest(game_dir)), sprites_(std::make_unique<Sprites>()) {
   try {
-    LoadSprites(*machine, sprites);
+    LoadSprites(*machine_, *sprites_);
   } catch (const std::exception&) {
-    have_sprites = false;
+    sprites_.reset();
   }
+}
+
+ArmyPainter::~ArmyPainter() = default;
+
+std::string ArmyPainter::Png(const ArmyFile& army) {
+  Machine& machine = *machine_;
   const int width = kFieldWidth + 2 * kMargin;
   const int height = kFieldHeight + 2 * kMargin + 2 * kLabelHeight;
-  Screen& screen = machine->screen;
+  Screen& screen = machine.screen;
   screen.ClearScreen();
-  DrawTextAt(*machine, kMargin, 2, 7, 0, "HOME ROW", 0);
+  DrawTextAt(machine, kMargin, 2, kLightGrey, kBlack, "HOME ROW", 0);
   const int field_y = kMargin + kLabelHeight;
-  screen.DrawBox(At(kMargin - 1, field_y - 1), Step(kFieldWidth + 1, kFieldHeight + 1), 7, false);
-  DrawHalfField(*machine, have_sprites ? &sprites : nullptr, army, kMargin, field_y);
-  DrawTextAt(*machine, kMargin, field_y + kFieldHeight + 4, 7, 0, "FRONT ROW", 0);
+  screen.DrawBox(At(kMargin - 1, field_y - 1), Step(kFieldWidth + 1, kFieldHeight + 1), kLightGrey, false);
+  DrawHalfField(machine, sprites_.get(), army, kMargin, field_y);
+  DrawTextAt(machine, kMargin, field_y + kFieldHeight + 4, kLightGrey, kBlack, "FRONT ROW", 0);
   std::vector<uint8_t> pixels;
   pixels.reserve(static_cast<size_t>(width) * height);
   for (int y = 0; y < height; ++y) {

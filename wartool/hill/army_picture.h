@@ -4,13 +4,27 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "battle/rules/army_file.h"
+#include "platform/machine.h"
+#include "screenkit/pictures.h"
 
 namespace talvanor::wartool {
 
-// The PNG file's bytes. `game_dir`: the folder of the game's pictures.
-std::string ArmyPicturePng(const ArmyFile& army, const std::filesystem::path& game_dir);
+class ArmyPainter {
+ public:
+  // `game_dir`: the folder of the game's pictures, read once.
+  explicit ArmyPainter(const std::filesystem::path& game_dir);
+  ~ArmyPainter();
+
+  // The PNG file's bytes.
+  std::string Png(const ArmyFile& army);
+
+ private:
+  std::unique_ptr<Machine> machine_;
+  std::unique_ptr<Sprites> sprites_;  // null when they cannot be read
+};
 
 }  // namespace talvanor::wartool

@@ -45,7 +45,9 @@ void WriteIfChanged(const fs::path& path, const std::string& bytes) {
     const std::string old{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     if (old == bytes) return;
   }
-  WriteWholeFile(path, bytes);
+  // Not waited for on the disk: the pages are made again from hill.json
+  // whenever the stamp written last (and flushed) says they may be stale.
+  WriteWholeFile(path, bytes, Flush::kNone);
 }
 
 std::string EndingText(Ending e) {
@@ -126,7 +128,8 @@ class SiteWriter {
     const fs::path path = dir_ / "pictures" / ("army-" + Hex(army.cells) + ".png");
     std::error_code ec;
     if (fs::exists(path, ec)) return;  // an army's cells never change
-    WriteWholeFile(path, ArmyPicturePng(folder_.ReadMember(army), WartoolFolder()));
+    if (!painter_) painter_.emplace(WartoolFolder());
+    WriteWholeFile(path, painter_->Png(folder_.ReadMember(army)), Flush::kNone);
   }
 
   // The page that plays the first battle of each ending the pairing had.
@@ -143,7 +146,7 @@ class SiteWriter {
       if (fs::exists(dir_ / page, ec)) continue;
       const Replay replay = MakeReplay({south.name, folder_.ReadMember(south)}, {north.name, folder_.ReadMember(north)},
                                       weights().ReplaySeed((*result)[e].first));
-      WriteWholeFile(dir_ / page, ReplayPageHtml(replay, *tiles_));
+      WriteWholeFile(dir_ / page, ReplayPageHtml(replay, *tiles_), Flush::kNone);
     }
   }
 
@@ -417,6 +420,7 @@ class SiteWriter {
   std::map<uint64_t, int> index_;  // cells -> index into ranking_'s armies
   mutable std::optional<StartStateWeights> weights_;
   std::optional<FieldTiles> tiles_;  // the game's pictures for the replay pages
+  std::optional<ArmyPainter> painter_;
 };
 
 }  // namespace

@@ -78,7 +78,9 @@ std::string StyleSheet() {
          "table.matrix td.self{background:" + colour(kDarkGrey) + "}\n"
          "img.layout{image-rendering:pixelated;width:816px;max-width:100%;height:auto}\n"
          "svg{max-width:100%;height:auto;background:#000}\n"
-         "code{color:" + colour(kWhite) + ";white-space:pre-wrap;word-break:break-all}\n";
+         "code{color:" + colour(kWhite) + ";white-space:pre-wrap;word-break:break-all}\n"
+         // A phone: smaller letters and bars, so that more of a table shows.
+         "@media (max-width:600px){body{font-size:13px}.barbox{width:50px}}\n";
   return css;
 }
 
