@@ -2,7 +2,7 @@
 #   make play   installs what is missing, builds, and starts the battle program in the game folder
 #   make test   installs what is missing, builds with sanitizers, runs all tests, then every fuzz target briefly
 PACKAGES := build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            libpng-dev zlib1g-dev libgif-dev libcli11-dev nlohmann-json3-dev vgabios xvfb xauth xdotool chromium
+            libpng-dev zlib1g-dev libgif-dev libcli11-dev nlohmann-json3-dev vgabios xvfb xauth xdotool chromium python3-jsonschema
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 

@@ -3,7 +3,7 @@
 # demo armies, every page opened with no console error, no link or request
 # leaving the site (a replay page's pictures are inside it), a replay page
 # linked for each ending of each pairing, and the standings on the index equal to hill.json and to
-# wartool rank on the hill's armies.
+# wartool rank on the hill's armies; hill.json valid by its schema.
 #   hill_site_browser.sh GAME_DIR SOURCE_DIR
 set -euo pipefail
 game=${1:?game folder}
@@ -34,3 +34,9 @@ python3 "$lib/page_probe.py" "${probes[@]}" | while read -r page _ _ _ ending; d
   [[ $ending == "$want" ]] || fail "$page ends with \"$ending\", its name says \"$want\""
 done
 python3 "$lib/hill_site_check.py" hill rank.json || exit 1
+# hill.json as its documented schema describes it (refusals included).
+python3 - "$2/docs/hill.schema.json" hill/hill.json <<'PY' || fail "hill.json does not match docs/hill.schema.json"
+import json, sys
+import jsonschema
+jsonschema.Draft202012Validator(json.load(open(sys.argv[1]))).validate(json.load(open(sys.argv[2])))
+PY
