@@ -208,13 +208,15 @@ class SiteWriter {
     if (!ranking_) return "";
     std::string html = "<h2>Score matrix</h2>\n<p class=\"note\">The row army's share of the points against the column "
                        "army in 100, both sides together; each cell leads to its pairing.</p>\n"
-                       "<div class=\"scroll\"><table class=\"matrix\" id=\"matrix\">\n<tr><th></th>";
+                       "<div class=\"scroll\"><table class=\"matrix\" id=\"matrix\">\n<tr><th></th><th></th>";
     for (const HillArmy& a : hill_.members) {
       html += "<th title=\"" + Escape(a.name) + "\">" + std::to_string(a.rank) + "</th>";
     }
     html += "</tr>\n";
     for (const HillArmy& row : hill_.members) {
-      html += "<tr><th class=\"row\">" + std::to_string(row.rank) + " " + ArmyLink(row.cells, row.name) + "</th>";
+      // The rank in a column of its own, so that the names line up.
+      html += "<tr><th class=\"rank\">" + std::to_string(row.rank) + "</th><th class=\"row\">" +
+              ArmyLink(row.cells, row.name) + "</th>";
       for (const HillArmy& column : hill_.members) {
         if (row.cells == column.cells) {
           html += "<td class=\"self\"></td>";

@@ -74,6 +74,7 @@ std::string StyleSheet() {
          ".barbox{display:inline-block;width:100px;margin-right:6px;background:" + colour(kDarkGrey) + "}\n"
          "table.matrix td,table.matrix th{padding:0;text-align:center;min-width:2.2em;height:1.8em}\n"
          "table.matrix th.row{text-align:left;padding-right:6px}\n"
+         "table.matrix th.rank{text-align:right;padding-right:6px;min-width:0}\n"
          "table.matrix td a{display:block;color:inherit;text-decoration:none;line-height:1.8em}\n"
          "table.matrix td.self{background:" + colour(kDarkGrey) + "}\n"
          "img.layout{image-rendering:pixelated;width:816px;max-width:100%;height:auto}\n"
