@@ -62,5 +62,8 @@ for case in "balanced.war fortress.war 31337" "balanced.war balanced.war 5"; do
     timeout 60 ./wartool watch b.replay --speed 0 > watched || fail "wartool watch $case: status $?"
   grep -q "The battle ended as recorded" watched || fail "watch $case: $(cat watched)"
 done
+TALVANOR_VIDEO=none TALVANOR_AUDIO=none TALVANOR_FAST=1 TALVANOR_KEYS="~0.5 <close>" \
+  timeout 60 ./wartool watch b.replay > watched || fail "wartool watch, window closed: status $?"
+grep -q "The battle program was closed at click" watched || fail "watch, window closed: $(cat watched)"
 [[ $(md5sum balanced.war fortress.war) == "$before" ]] || fail "watching changed the player's army files"
 echo ok

@@ -105,17 +105,19 @@ int RunIn(const fs::path& folder, const fs::path& program, const std::vector<std
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
-// The last "end ..." line of a battle trace.
-std::vector<std::string> TraceEnd(const fs::path& trace) {
+// The words of the last line of a battle trace: "end REASON click N ..."
+// once the battle ended, "click N ..." or "start ..." when the program was
+// closed during it, nothing when it never began.
+std::vector<std::string> TraceLast(const fs::path& trace) {
   std::ifstream in(trace);
-  std::vector<std::string> end;
+  std::vector<std::string> last;
   for (std::string line; std::getline(in, line);) {
-    if (!line.starts_with("end ")) continue;
+    if (!line.starts_with("end ") && !line.starts_with("click ") && !line.starts_with("start ")) continue;
     std::istringstream words(line);
-    end.clear();
-    for (std::string w; words >> w;) end.push_back(w);
+    last.clear();
+    for (std::string w; words >> w;) last.push_back(w);
   }
-  return end;
+  return last;
 }
 
 void WriteArmy(const fs::path& path, const ArmyFile& army) {
@@ -158,7 +160,11 @@ int RunWatch(const WatchOptions& options, Console& console) {
   const int status = RunIn(game.path(), vostrel,
                            {replay.south.name, replay.north.name, CompactNumber(options.speed), "0", "1"},
                            {"TALVANOR_SEED=" + replay.seed, "TALVANOR_TRACE=" + trace.string()});
-  const std::vector<std::string> end = TraceEnd(trace);
+  const std::vector<std::string> end = TraceLast(trace);
+  if (!end.empty() && (end[0] == "click" || end[0] == "start")) {
+    console.out << "The battle program was closed at click " << (end[0] == "click" ? end[1] : "0") << ".\n";
+    return 0;
+  }
   // end REASON click N north NS south SS field HASH
   if (end.size() != 10) {
     console.err << "wartool: the battle program ended (status " << status << ") before the battle began\n";
