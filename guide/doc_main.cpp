@@ -32,7 +32,10 @@ void ShowMissingManual(Machine& m, const std::filesystem::path& folder) {
 
 void DocMain(Machine& m) {
   m.screen.SetScreen(ScreenMode::Main);
-  const std::filesystem::path folder = m.files.directory() / "manual";
+  // The guide a working folder has of its own, else the game's.
+  std::filesystem::path folder = m.files.directory() / "manual";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec) && !m.game_folder.empty()) folder = m.game_folder / "manual";
   auto manual = LoadManual(folder, DocViewer::kColumns);
   if (!manual) {
     ShowMissingManual(m, folder);

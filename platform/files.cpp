@@ -14,6 +14,7 @@
 
 #include "platform/ascii.h"
 #include "platform/dos_names.h"
+#include "platform/file_finder.h"
 #include "platform/internal.h"
 #include "platform/number_format.h"
 #include "platform/types.h"
@@ -238,8 +239,27 @@ void DosFiles::KeepAlias(std::string_view alias, std::string real_name) {
 
 void DosFiles::ForgetKeptAliases() { kept_aliases_.clear(); }
 
+void DosFiles::AcceptPlayerPath(std::string_view name) {
+  if (TrimName(name).find('/') != std::string_view::npos) player_paths_.emplace(TrimName(name));
+}
+
+bool DosFiles::IsPlayerPath(std::string_view real_name) const {
+  return real_name.find('/') != std::string_view::npos;
+}
+
+void DosFiles::NoteAdded(const fs::path& path) {
+  if (path.parent_path() == directory_) names_.Added(path.filename().string());
+}
+
 std::string DosFiles::RealName(std::string_view dos_name) const {
   const std::string name(TrimName(dos_name));
+  if (player_paths_.count(name)) {
+    // Its folders as given; only the file's own name ignores case.
+    const fs::path named(name);
+    const fs::path folder = directory_ / named.parent_path();
+    const std::optional<fs::path> found = FindInFolder(folder, named.filename().string());
+    return (named.parent_path() / (found ? found->filename() : named.filename())).string();
+  }
   if (!AcceptableName(name)) Fail("File not found", name);
   if (const auto kept = kept_aliases_.find(AsciiUpper(name)); kept != kept_aliases_.end()) return kept->second;
   if (std::optional<std::string> real = names_.Find(name)) return std::move(*real);
@@ -256,6 +276,10 @@ std::string DosFiles::RealName(std::string_view dos_name) const {
 fs::path DosFiles::Resolve(std::string_view dos_name) const { return directory_ / RealName(dos_name); }
 
 bool DosFiles::Exists(std::string_view name) const {
+  if (player_paths_.count(std::string(TrimName(name)))) {
+    std::error_code ec;
+    return fs::is_regular_file(Resolve(name), ec);
+  }
   if (!AcceptableName(TrimName(name))) return false;
   return names_.Contains(RealName(name));
 }
@@ -263,7 +287,7 @@ bool DosFiles::Exists(std::string_view name) const {
 void DosFiles::Replace(std::string_view name, std::string_view bytes) {
   const std::string real = RealName(name);
   ReplaceFile(directory_ / real, bytes);
-  names_.Added(real);
+  NoteAdded(directory_ / real);
 }
 
 std::vector<std::string> DosFiles::ListDirectory(std::string_view pattern) {
@@ -357,7 +381,7 @@ void DosFiles::OpenForBytes(std::string_view name, int handle) {
     ::close(open->fd);
     Fail("Path/File access error");
   }
-  names_.Added(open->path.filename().string());
+  NoteAdded(open->path);
   open_[handle] = open.release();
 }
 
@@ -376,7 +400,7 @@ std::unique_ptr<FileLock> DosFiles::TryLock(std::string_view name) {
     if (fd < 0 && errno == ENOENT) errno = error;
   }
   if (fd < 0) FailWithErrno(errno);
-  names_.Added(real);
+  NoteAdded(path);
   auto lock = std::make_unique<FileLock>(fd);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EWOULDBLOCK) return nullptr;
@@ -393,7 +417,7 @@ void DosFiles::Close(int handle) {
   if (open->fd >= 0) ::close(open->fd);
   if (open->kind != Open::Kind::Writing) return;
   WriteReplacing(open->path, open->data, open->old);
-  names_.Added(open->path.filename().string());
+  NoteAdded(open->path);
 }
 
 void DosFiles::CloseAll() {
@@ -410,8 +434,9 @@ void DosFiles::CloseAll() {
 
 void DosFiles::DeleteFile(std::string_view name) {
   const std::string real = RealName(name);
-  if (!names_.Contains(real)) Fail("File not found", TrimName(name));
   const fs::path path = directory_ / real;
+  std::error_code ec;
+  if (IsPlayerPath(real) ? !fs::is_regular_file(path, ec) : !names_.Contains(real)) Fail("File not found", TrimName(name));
   for (const auto& [handle, open] : open_) {
     if (open->path == path) Fail("File already open");
   }

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -68,6 +69,11 @@ class DosFiles {
   // are not part of a name.
   std::filesystem::path Resolve(std::string_view name) const;
   bool Exists(std::string_view name) const;
+  // A name with folders ("armies/alpha.war", "/home/ann/x.war") that the
+  // player gave on the command line: from now on it names that path from the
+  // directory, its folders as given and only the file's own name without
+  // regard to case. Names from anywhere else stay inside the directory.
+  void AcceptPlayerPath(std::string_view name);
 
   // ReplaceFile on the file `name`.
   void Replace(std::string_view name, std::string_view bytes);
@@ -126,11 +132,15 @@ class DosFiles {
   Open& Get(int handle);
   // The real name (in the directory) a DOS name stands for; see Resolve.
   std::string RealName(std::string_view dos_name) const;
+  bool IsPlayerPath(std::string_view real_name) const;
+  // The listing learns of a file the program made in the directory.
+  void NoteAdded(const std::filesystem::path& path);
   std::filesystem::path directory_;
   dos_names::DirectoryNames names_;
   std::map<int, Open*> open_;
   std::map<std::string, std::string> aliases_;  // ALIAS~1.WAR -> real name
-  std::map<std::string, std::string> kept_aliases_;  // as aliases_, but whether the file is there or not
+  std::map<std::string, std::string> kept_aliases_;
+  std::set<std::string> player_paths_;  // as aliases_, but whether the file is there or not
 };
 
 }  // namespace talvanor

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/file_finder.h"
 #include "platform/types.h"
 
 namespace talvanor {
@@ -13,10 +14,11 @@ constexpr size_t kMaxDataBytes = 0xFFFF;  // the header's 16-bit length
 
 }  // namespace
 
-void LoadImageFile(DosFiles& files, FileCache& cache, std::string_view name, std::span<uint16_t> buffer) {
+void LoadImageFile(DosFiles& files, FileCache& cache, std::string_view name, std::span<uint16_t> buffer,
+                   const std::filesystem::path& game_folder) {
   const std::vector<uint8_t>* read = nullptr;
   try {
-    read = &cache.Read(files.Resolve(name), kHeaderBytes + kMaxDataBytes);
+    read = &cache.Read(FindGameFile(files, game_folder, name), kHeaderBytes + kMaxDataBytes);
   } catch (const DosError& error) {
     if (!error.file().empty()) throw;
     throw DosError(error.what(), std::string(name));  // standard error names the picture

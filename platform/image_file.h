@@ -17,7 +17,10 @@ namespace talvanor {
 // through `cache` (only what its header can name). A missing file: "File not
 // found"; a bad header, a file shorter than its header says, or data larger
 // than the buffer: "Bad file mode" (never written past the buffer).
-void LoadImageFile(DosFiles& files, FileCache& cache, std::string_view name, std::span<uint16_t> buffer);
+// The file is the working folder's own when it has one, else the one in
+// `game_folder` (when given), where the game keeps its pictures.
+void LoadImageFile(DosFiles& files, FileCache& cache, std::string_view name, std::span<uint16_t> buffer,
+                   const std::filesystem::path& game_folder = {});
 
 // The bytes of a memory-image file holding `words` (little-endian).
 std::vector<uint8_t> EncodeImageFile(std::span<const uint16_t> words);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/file_finder.h"
 #include "platform/internal.h"
 #include "platform/png_writer.h"
 
@@ -98,6 +99,7 @@ std::unique_ptr<Machine> Machine::FromEnvironment() {
   const bool headless = options.headless;
   auto machine = std::make_unique<Machine>(MakeHeadlessBackend(), std::move(clock), options,
                                            std::filesystem::current_path());
+  machine->game_folder = ExecutableFolder();
   if (!headless) {
     BackendOptions backend_options;
     backend_options.want_audio = options.audio && !options.fast;

@@ -70,6 +70,9 @@ class Machine {
   // unchanged files (the pictures every start loads).
   FileCache file_cache;
   ProgramRegistry programs;
+  // Where the game's own files (pictures, the guide) are found when the
+  // working folder lacks them: the executable's folder; empty for none.
+  std::filesystem::path game_folder;
 
   Clock& clock() { return *clock_; }
   Backend& backend() { return *backend_; }

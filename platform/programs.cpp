@@ -1,5 +1,6 @@
 #include "platform/programs.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "platform/ascii.h"
@@ -34,9 +35,18 @@ const ProgramMain* ProgramRegistry::Find(std::string_view name) const {
 std::string MakeCommandTail(std::string_view raw) {
   size_t start = 0;
   while (start < raw.size() && (raw[start] == ' ' || raw[start] == '\t')) ++start;
-  std::string tail;
-  for (size_t i = start; i < raw.size() && raw[i] != '\r' && raw[i] != '\0'; ++i)
-    tail += AsciiUpper(raw[i]);
+  size_t end = start;
+  while (end < raw.size() && raw[end] != '\r' && raw[end] != '\0') ++end;
+  std::string tail(raw.substr(start, end - start));
+  // A word with a folder in it is a Linux path, whose folders' case matters:
+  // it keeps its case. Every other word is turned into capitals.
+  for (size_t word = 0; word < tail.size();) {
+    const size_t blank = std::min(tail.find_first_of(" \t", word), tail.size());
+    if (tail.substr(word, blank - word).find('/') == std::string::npos) {
+      for (size_t i = word; i < blank; ++i) tail[i] = AsciiUpper(tail[i]);
+    }
+    word = blank + 1;
+  }
   return tail;
 }
 
@@ -76,7 +86,13 @@ int RunGame(Machine& machine, std::string name, std::string tail) {
   try {
     status = RunProgramChain(machine, std::move(name), std::move(tail));
   } catch (const DosError& error) {
-    std::cerr << "talvanor: " << error.what() << (error.file().empty() ? "" : ": " + error.file()) << '\n';
+    std::cerr << "talvanor: " << error.what() << (error.file().empty() ? "" : ": " + error.file());
+    if (!error.looked_at().empty()) {
+      std::cerr << " (" << error.looked_at() << ")";
+    } else if (!error.file().empty() && std::string_view(error.what()) == "File not found") {
+      std::cerr << " (looked in " << machine.files.directory().string() << ")";
+    }
+    std::cerr << '\n';
     try {
       // Readable also after a program that hid the output of its commands.
       if (machine.screen.text_colour() == 0) machine.screen.SetTextColour(kErrorColour);

@@ -34,7 +34,8 @@ class ProgramRegistry {
 };
 
 // The DOS command tail of a raw argument string: leading blanks skipped, up to
-// the first carriage return or zero byte, a-z turned into A-Z.
+// the first carriage return or zero byte, a-z turned into A-Z except in the
+// words that hold a "/" (paths, which keep their case).
 std::string MakeCommandTail(std::string_view raw);
 
 // Runs program `name` with `tail`, following every RunProgram replacement,

@@ -13,14 +13,18 @@ namespace talvanor {
 // ("File not found", "Illegal function call", ...). It ends the program.
 class DosError : public std::runtime_error {
  public:
-  explicit DosError(const std::string& message, std::string file = "")
-      : std::runtime_error(message), file_(std::move(file)) {}
+  explicit DosError(const std::string& message, std::string file = "", std::string looked_at = "")
+      : std::runtime_error(message), file_(std::move(file)), looked_at_(std::move(looked_at)) {}
   // The file the failure concerns, as the program named it; "" when none. The
   // screen shows only the message, as DOS did; standard error names the file.
   const std::string& file() const { return file_; }
+  // Where a file that was not found was looked for, when not only in the
+  // working folder: "looked at A and B".
+  const std::string& looked_at() const { return looked_at_; }
 
  private:
   std::string file_;
+  std::string looked_at_;
 };
 
 // Operations that never return are modelled as exceptions, so that the

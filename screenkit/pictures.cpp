@@ -30,7 +30,7 @@ void LoadSprites(Machine& m, Sprites& sprites) {
   std::vector<int> order = {0, 100, 102, 103, 104, 101};
   for (int n = 1; n <= 18; ++n) order.push_back(n);
   for (int n = 51; n <= 68; ++n) order.push_back(n);
-  for (int n : order) LoadImageFile(m.files, m.file_cache, SpriteFileName(n), sprites.slot(n));
+  for (int n : order) LoadImageFile(m.files, m.file_cache, SpriteFileName(n), sprites.slot(n), m.game_folder);
 }
 
 void ShowQuadrantPicture(Machine& m, std::string_view stem) {
@@ -42,7 +42,8 @@ void ShowQuadrantPicture(Machine& m, std::string_view stem) {
   // The four buffers live only while the picture is put: all loaded first, then put.
   std::vector<std::vector<uint16_t>> buffers(4, std::vector<uint16_t>(kQuadrantWords));
   for (int i = 0; i < 4; ++i) {
-    LoadImageFile(m.files, m.file_cache, std::string(stem) + kQuarters[i].ending + ".grf", buffers[i]);
+    LoadImageFile(m.files, m.file_cache, std::string(stem) + kQuarters[i].ending + ".grf", buffers[i],
+                  m.game_folder);
   }
   for (int i = 0; i < 4; ++i) {
     m.screen.PutImage(At(kQuarters[i].x, kQuarters[i].y), buffers[i], PutAction::Copy);

@@ -42,12 +42,20 @@ constexpr std::array<const char*, 20> kHelpLines = {
 void CheckArmyFile(Vostrel& v, const std::string& name) {
   DosFiles& files = v.m.files;
   const bool existed = files.Exists(name);
+  if (!existed && name.find('/') != std::string::npos) {
+    // A path into another folder: nothing is created there.
+    std::cerr << "talvanor: File not found: " << name << " (looked at "
+              << files.Resolve(name).lexically_normal().string() << ")" << std::endl;
+    ShowCommandLineHelp(v);
+  }
   files.OpenForBytes(name, kHandle);
   bool empty = files.FileLength(kHandle) == 0;
   files.Close(kHandle);
   if (empty) {
     files.DeleteFile(name);
-    std::cerr << "talvanor: " << (existed ? "Army file is empty: " : "File not found: ") << name << std::endl;
+    std::cerr << "talvanor: " << (existed ? "Army file is empty: " : "File not found: ") << name;
+    if (!existed) std::cerr << " (looked at " << files.Resolve(name).string() << ")";
+    std::cerr << std::endl;
     ShowCommandLineHelp(v);
   }
 }
@@ -80,6 +88,10 @@ void StartDirectBattle(Vostrel& v) {
   v.settings.speed_delay = NumericValue(v.words[3]);
   v.settings.display_mode = NumericValue(v.words[4]);
   v.settings.tournament_flag = NumericValue(v.words[5]);
+  // Paths the player named lead out of the game folder; names from a
+  // tournament's command file never do.
+  v.m.files.AcceptPlayerPath(v.north_file);
+  v.m.files.AcceptPlayerPath(v.south_file);
   CheckArmyFile(v, v.north_file);
   v.m.CountDelay(500);
   CheckArmyFile(v, v.south_file);

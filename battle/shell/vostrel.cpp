@@ -2,16 +2,36 @@
 
 #include "battle/shell/command_line.h"
 #include "battle/shell/menu.h"
+#include "platform/file_finder.h"
 
 namespace talvanor {
+namespace {
+
+// The sound setting of the working folder. A folder without one (the game
+// started from elsewhere) plays by the game folder's, until the menu's 9 or 0
+// writes one of its own.
+float ReadSoundFlag(Machine& m) {
+  constexpr const char* kSoundFile = "snd.dat";
+  const auto read = [kSoundFile](DosFiles& files) {
+    files.OpenForReading(kSoundFile, 1);
+    const float flag = files.ReadNumber(1);
+    files.Close(1);
+    return flag;
+  };
+  if (m.game_folder.empty() || m.files.Exists(kSoundFile) || !FindInFolder(m.game_folder, kSoundFile)) {
+    return read(m.files);
+  }
+  DosFiles game_files(m.game_folder);
+  return read(game_files);
+}
+
+}  // namespace
 
 void ProgramStart(Vostrel& v) {
   Machine& m = v.m;
   LoadSprites(m, v.sprites);
   v.rng.SeedRandom(m.SeedTime());
-  m.files.OpenForReading("snd.dat", 1);
-  v.settings.sound_flag = m.files.ReadNumber(1);
-  m.files.Close(1);
+  v.settings.sound_flag = ReadSoundFlag(m);
   m.screen.SetScreen(ScreenMode::Main);
   m.screen.SetTextColour(7);
   m.screen.ClearScreen();

@@ -73,13 +73,17 @@ TEST_F(CommandLineTest, TheTerminalGetsTheUsageAndTheFileThatFailed) {
   dir_.Write("EMPTY.WAR", "");
   struct Case {
     const char* raw;
-    const char* error;
+    std::string error;
   };
+  const std::string folder = dir_.path().string();
   const Case kCases[] = {
       {"?", ""},
       {"--help", ""},
-      {"alpha.war gone.war", "talvanor: File not found: GONE.WAR\n"},
+      // Where the program looked: the file as it is on the disk.
+      {"alpha.war gone.war", "talvanor: File not found: GONE.WAR (looked at " + folder + "/gone.war)\n"},
       {"EMPTY.WAR ALPHA.WAR", "talvanor: Army file is empty: EMPTY.WAR\n"},
+      // A path keeps its case and leaves nothing behind in the other folder.
+      {"alpha.war Far/Gone.war", "talvanor: File not found: Far/Gone.war (looked at " + folder + "/Far/Gone.war)\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.raw);
@@ -99,6 +103,7 @@ TEST_F(CommandLineTest, TheTerminalGetsTheUsageAndTheFileThatFailed) {
         << out;
     EXPECT_TRUE(out.ends_with("  battle mode.\n")) << out;
   }
+  EXPECT_FALSE(Exists("Far")) << "nothing is made in the folder of a missing path";
 }
 
 TEST_F(CommandLineTest, NorthFileIsCheckedFirst) {

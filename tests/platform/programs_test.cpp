@@ -34,6 +34,9 @@ TEST(MakeCommandTail, SkipsLeadingBlanksStopsAtCrOrNulAndUpperCases) {
       {"x  ", "X  "},
       {"", ""},
       {"Caf\xc3\xa9", "CAF\xc3\xa9"},  // only a-z change
+      // Paths keep their case; the other words do not.
+      {"Sub/Alpha.war ../x/b.war 0 2 1", "Sub/Alpha.war ../x/b.war 0 2 1"},
+      {"/home/Ann/a.war bravo.war\tq", "/home/Ann/a.war BRAVO.WAR\tQ"},
   };
   for (const Case& c : cases) EXPECT_EQ(MakeCommandTail(c.raw), c.tail) << c.raw;
 }
@@ -138,9 +141,10 @@ TEST_F(RunGameTest, StandardErrorSaysWhatWentWrong) {
     std::vector<std::string> errors;
   };
   const Case kCases[] = {
-      {"text", 1, {"talvanor: File not found: SND.DAT\n"}},
-      {"pictures", 1, {"talvanor: File not found: GRF001.GRF\n"}},
-      {"replaced", 1, {"talvanor: File not found: design.exe\n"}},
+      // Where the program looked: the machine's directory.
+      {"text", 1, {"talvanor: File not found: SND.DAT (looked in " + dir_.path().string() + ")\n"}},
+      {"pictures", 1, {"talvanor: File not found: GRF001.GRF (looked in " + dir_.path().string() + ")\n"}},
+      {"replaced", 1, {"talvanor: File not found: design.exe (looked in " + dir_.path().string() + ")\n"}},
       {"waits", 3, {"no display and no key script", "TALVANOR_KEYS"}},
   };
   for (const Case& c : kCases) {
