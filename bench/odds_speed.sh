@@ -35,7 +35,7 @@ echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$bench" --benchmark_filter='^BM_ClickFloor$' --benchmark_format=json --benchmark_min_time=1 > "$work/floor.json"
 floor_us=$(python3 -c 'import json,sys; b=json.load(open(sys.argv[1]))["benchmarks"][0]; print(b["cpu_time"])' "$work/floor.json")
 
-read -r wall cpu < <(timed "$work/odds.json" ./wartool odds "$south" "$north" --json)
+read -r wall cpu < <(timed "$work/odds.json" ./wartool odds "$south" "$north" --json -)
 clicks=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["clicks"])' "$work/odds.json")
 awk -v wall="$wall" -v cpu="$cpu" -v clicks="$clicks" -v floor="$floor_us" -v s="$south" -v n="$north" 'BEGIN {
   per_click = 1e6 * cpu / clicks

@@ -12,17 +12,21 @@
 #include "platform/ascii.h"
 #include "platform/files.h"
 #include "platform/types.h"
+#include "wartool/army_layout.h"
+#include "wartool/named_files.h"
 
 namespace talvanor::wartool {
 namespace fs = std::filesystem;
 
-LoadedArmy LoadArmy(const std::string& path) {
+LoadedArmy LoadArmy(const std::string& given) {
+  const std::string path = FindInput(given);
   std::error_code ec;
   if (fs::is_directory(path, ec)) throw InputError(path + ": is a folder, not an army file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw InputError(path + ": cannot read: " + std::strerror(errno));
   const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (in.bad()) throw InputError(path + ": cannot read: " + std::strerror(errno));
+  if (IsText(bytes)) throw InputError(path + ": " + kTextNotArmy);
   if (bytes.size() < static_cast<size_t>(kArmyFileLength)) {
     throw InputError(path + ": not an army file (" + std::to_string(bytes.size()) + " bytes, an army file has " +
                      std::to_string(kArmyFileLength) + ")");
@@ -32,7 +36,8 @@ LoadedArmy LoadArmy(const std::string& path) {
 
 std::vector<LoadedArmy> LoadArmies(const std::vector<std::string>& inputs) {
   std::vector<std::string> files;
-  for (const std::string& input : inputs) {
+  for (const std::string& given : inputs) {
+    const std::string input = FindInput(given);
     std::error_code ec;
     if (!fs::is_directory(input, ec)) {
       files.push_back(input);

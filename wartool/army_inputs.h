@@ -27,7 +27,7 @@ class OutputError : public std::runtime_error {
 };
 
 struct LoadedArmy {
-  std::string path;  // as given
+  std::string path;  // where it was found (as given when that was in the working folder)
   std::string name;  // the file name
   ArmyFile army;
 };

@@ -1,5 +1,6 @@
 #include "wartool/army_layout.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -7,54 +8,43 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/ascii.h"
+
 namespace talvanor::wartool {
 
 namespace {
 
 // What a kind does, in the legend's words.
 std::string KindRole(const PieceKind& kind) {
-  if (kind.code == kMineKind) return "mine";
-  if (kind.code == kBarrierKind) return "barrier";
-  if (kind.code == kKeyPieceKind) return "key piece (fires, range " + std::to_string(kind.range) + "; exactly one per army)";
-  std::string role;
-  auto add = [&role](const std::string& part) { role += (role.empty() ? "" : ", ") + part; };
-  if (kind.range > 0) add("gunner, range " + std::to_string(kind.range));
-  if (kind.homing) add("homing");
-  if (kind.self_destroying) add("self-destroying");
+  std::string role = "kind " + std::to_string(kind.code);
+  auto add = [&role](const std::string& part) { role += ", " + part; };
+  if (kind.code == kMineKind || kind.code == kBarrierKind) add("never moves");
+  if (kind.code == kKeyPieceKind) add("the key piece (exactly one per army)");
+  if (kind.range > 0) add("fires " + std::to_string(kind.range));
+  if (kind.homing) add("homes in");
+  if (kind.self_destroying) add("blows itself up");
   if (kind.clears_mines && kind.clears_barriers) {
-    add("clears mines and barriers");
+    add("takes mines and barriers");
   } else if (kind.clears_mines) {
-    add("clears mines");
+    add("takes mines");
   } else if (kind.clears_barriers) {
-    add("clears barriers");
+    add("takes barriers");
   }
-  return role.empty() ? "plain" : role;
+  return role;
 }
 
-std::string LegendEntry(const PieceKind& kind) {
-  std::string entry = std::string(1, CellChar(static_cast<float>(kind.code))) + "  ";
-  if (kind.code >= 10) entry += "kind " + std::to_string(kind.code) + ": ";
-  return entry + KindRole(kind);
-}
-
-// Two kinds to a line, the key piece and kind 18 on lines of their own.
+// One kind to a line, under the game's name for it: "1  SNIPER     kind 1, fires 10".
 std::string MakeLegend() {
   std::string legend =
       "# Talvanor army layout. 20 rows of 40 cells in the army's own frame: the\n"
       "# home row (the army's own edge of the battlefield) first, the front row\n"
       "# (next to the enemy) last. One character per cell:\n"
       "#   .  empty\n";
-  for (int k = 1; k <= kPieceKinds;) {
+  for (int k = 1; k <= kPieceKinds; ++k) {
     const PieceKind& kind = PieceKindOf(k);
-    if (k == kKeyPieceKind || k == kPieceKinds) {
-      legend += "#   " + LegendEntry(kind) + "\n";
-      k += 1;
-      continue;
-    }
-    std::string first = LegendEntry(kind);
-    first.resize(k < kKeyPieceKind ? 27 : 30, ' ');
-    legend += "#   " + first + LegendEntry(PieceKindOf(k + 1)) + "\n";
-    k += 2;
+    std::string name(kind.name);
+    name.resize(11, ' ');
+    legend += "#   " + std::string(1, CellChar(static_cast<float>(k))) + "  " + name + KindRole(kind) + "\n";
   }
   return legend +
          "#   ?  any other code, given on a line \"cell ROW COLUMN CODE\"\n"
@@ -141,6 +131,10 @@ char CellChar(float code) {
   return '?';
 }
 
+bool IsText(std::span<const uint8_t> bytes) {
+  return !bytes.empty() && std::find(bytes.begin(), bytes.end(), uint8_t{0}) == bytes.end();
+}
+
 ArmyFile ParseLayout(std::string_view text) {
   ArmyFile army;
   std::vector<std::string> rows;
@@ -161,7 +155,10 @@ ArmyFile ParseLayout(std::string_view text) {
     };
     const std::string_view view = line;
     if (view.find_first_not_of(" \t") == std::string_view::npos || view.front() == '#') continue;
-    if (view.starts_with("author:")) {
+    // The words of the layout are taken in any case ("Author:").
+    const std::string lower = AsciiLower(view.substr(0, 8));
+    const auto starts = [&lower](std::string_view word) { return std::string_view(lower).starts_with(word); };
+    if (starts("author:")) {
       std::string_view name = view.substr(7);
       if (!name.empty() && name.front() == ' ') name.remove_prefix(1);
       std::string author = UnescapeName(name, number);
@@ -171,11 +168,11 @@ ArmyFile ParseLayout(std::string_view text) {
       }
       army.author = author + std::string(kAuthorLength - author.size(), ' ');
       have_author = true;
-    } else if (view.starts_with("wins:")) {
+    } else if (starts("wins:")) {
       if (!ParseFloat(view.substr(5), army.wins)) fail("\"wins:\" needs a number");
-    } else if (view.starts_with("losses:")) {
+    } else if (starts("losses:")) {
       if (!ParseFloat(view.substr(7), army.losses)) fail("\"losses:\" needs a number");
-    } else if (view.starts_with("cell ")) {
+    } else if (starts("cell ")) {
       std::istringstream words{std::string(view.substr(5))};
       Override o{0, 0, number, 0};
       std::string code;
@@ -187,6 +184,12 @@ ArmyFile ParseLayout(std::string_view text) {
     } else {
       std::string row = line;
       while (!row.empty() && (row.back() == ' ' || row.back() == '\t')) row.pop_back();
+      const size_t colon = row.find(':');
+      if (colon != std::string::npos && row.size() != static_cast<size_t>(kArmyColumns)) {
+        fail("\"" + row.substr(0, colon + 1) +
+             "\" is not a line of a layout; it has \"author:\", \"wins:\", \"losses:\" and \"cell\" lines and "
+             "20 rows of 40 cells");
+      }
       if (row.size() != static_cast<size_t>(kArmyColumns)) {
         fail("a row needs exactly 40 cells, this one has " + std::to_string(row.size()));
       }

@@ -25,13 +25,16 @@ PlayControl CommandScorer::Control() {
   return {[this](uint64_t done, uint64_t total) { line_.Update(done, total); }, nullptr};
 }
 
-std::vector<PairingResult> CommandScorer::Play(std::span<const ArmyFile> armies, std::span<const Pairing> pairings) {
+std::vector<PairingResult> CommandScorer::Play(std::span<const ArmyFile> armies, std::span<const Pairing> pairings,
+                                               const std::string& task) {
+  line_.set_task(task);
   auto results = scorer_.Play(armies, pairings, states_, Control());
   line_.Clear();
   return results;
 }
 
-SuiteResult CommandScorer::PlaySuite(const ArmyFile& army, std::span<const ArmyFile> suite) {
+SuiteResult CommandScorer::PlaySuite(const ArmyFile& army, std::span<const ArmyFile> suite, const std::string& task) {
+  line_.set_task(task);
   auto result = ScoreAgainstSuite(scorer_, army, suite, states_, Control());
   line_.Clear();
   return result;

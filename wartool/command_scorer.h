@@ -20,8 +20,10 @@ class CommandScorer {
 
   const StateSet& states() const { return states_; }
   const Scorer& scorer() const { return scorer_; }
-  std::vector<PairingResult> Play(std::span<const ArmyFile> armies, std::span<const Pairing> pairings);
-  SuiteResult PlaySuite(const ArmyFile& army, std::span<const ArmyFile> suite);
+  // `task` says on the progress line what the battles are for.
+  std::vector<PairingResult> Play(std::span<const ArmyFile> armies, std::span<const Pairing> pairings,
+                                  const std::string& task);
+  SuiteResult PlaySuite(const ArmyFile& army, std::span<const ArmyFile> suite, const std::string& task);
 
  private:
   PlayControl Control();

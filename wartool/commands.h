@@ -29,15 +29,17 @@ struct OddsOptions {
   std::string south;
   std::string north;
   bool both = false;
-  bool json = false;
+  std::string json;  // "-": standard output
   std::string replays;  // a folder for a replay file and page per ending
   std::filesystem::path game_dir;  // the game's pictures, for the pages
   PlayOptions play;
 };
 int RunOdds(const OddsOptions& options, Console& console);
 
+// Files to write ("-": standard output, for one of them).
 struct RankOutputs {
-  std::string csv;
+  std::string csv;     // one line per ordered pair
+  std::string matrix;  // the score matrix as a grid, as the heat map shows it
   std::string json;
   std::string png;
 };
@@ -60,6 +62,8 @@ int RunMerge(const MergeOptions& options, Console& console);
 struct BenchOptions {
   std::string army;
   std::string suite;
+  std::string json;  // "-": standard output
+  std::string csv;
   PlayOptions play;
 };
 int RunBench(const BenchOptions& options, Console& console);

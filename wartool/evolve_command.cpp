@@ -10,6 +10,7 @@
 #include "wartool/army_mutation.h"
 #include "wartool/climb_chart.h"
 #include "wartool/commands.h"
+#include "wartool/named_files.h"
 #include "wartool/evolve_report.h"
 #include "wartool/evolver.h"
 #include "wartool/interrupt_watch.h"
@@ -47,7 +48,7 @@ class EvolveConsole : public EvolveObserver {
     const auto now = std::chrono::steady_clock::now();
     if (drawn_ && now - last_drawn_ < std::chrono::milliseconds(100)) return;
     last_drawn_ = now;
-    console_.err << '\r' << EvolveProgressText(status) << "\033[K" << std::flush;
+    console_.err << '\r' << FitToColumns(EvolveProgressText(status), TerminalColumns()) << "\033[K" << std::flush;
     drawn_ = true;
   }
 
@@ -114,12 +115,9 @@ int RunEvolve(const EvolveOptions& options, Console& console) {
   if (const std::string problem = EvolvableProblem(start.army); !problem.empty()) {
     throw InputError(options.start + ": " + problem);
   }
-  std::error_code ec;
-  if (!fs::is_directory(options.suite, ec)) {
-    throw InputError(options.suite + ": a suite is a folder of army files, and there is no such folder");
-  }
+  const std::string suite_folder = FindSuite(options.suite);
   std::vector<ArmyFile> suite;
-  for (const LoadedArmy& member : LoadArmies({options.suite})) suite.push_back(member.army);
+  for (const LoadedArmy& member : LoadArmies({suite_folder})) suite.push_back(member.army);
   if (options.threads < 0) throw InputError("-j needs a positive number of threads");
   CheckOutputFile(options.out, "--out");
   CheckOutputFile(options.log, "--log");

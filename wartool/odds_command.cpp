@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "platform/ascii.h"
@@ -12,6 +13,8 @@
 #include "wartool/replay/field_tiles.h"
 #include "wartool/replay/replay_file.h"
 #include "wartool/replay/replay_outputs.h"
+#include "wartool/named_files.h"
+#include "wartool/result_files.h"
 
 namespace talvanor::wartool {
 namespace {
@@ -57,7 +60,18 @@ void PrintTable(std::ostream& out, const LoadedArmy& south, const LoadedArmy& no
       << "): south" << Fixed(" %.3f", r.SouthPoints()) << ", north" << Fixed(" %.3f", r.NorthPoints()) << "\n";
   out << "Battle length: " << Fixed("%.1f", r.MeanClicks()) << " clicks on average, " << r.longest
       << " at most.\n";
-  out << "Replay one in the game folder: TALVANOR_SEED=SEED ./vostrel " << south.name << " " << north.name << "\n";
+  out << "Replay one: TALVANOR_SEED=SEED " << BattleProgram() << " " << south.path << " " << north.path << "\n";
+}
+
+// A share and, for an estimate from `battles` battles, its 95% interval.
+Json ShareJson(double share, const StateSet& states, int battles) {
+  Json j;
+  j["share"] = share;
+  if (!states.exact()) {
+    const Interval i = WilsonInterval(share, battles);
+    j["interval"] = {i.low, i.high};
+  }
+  return j;
 }
 
 Json PairingJson(const LoadedArmy& south, const LoadedArmy& north, const PairingResult& r, const StateSet& states,
@@ -82,6 +96,37 @@ Json PairingJson(const LoadedArmy& south, const LoadedArmy& north, const Pairing
     endings[std::string(EndingName(e))] = entry;
   }
   j["endings"] = endings;
+  j["south_wins"] = ShareJson(r.SouthWin(), states, states.size());
+  j["north_wins"] = ShareJson(r.NorthWin(), states, states.size());
+  j["draws"] = ShareJson(r.Draw(), states, states.size());
+  j["points"] = {{"south", r.SouthPoints()}, {"north", r.NorthPoints()}};
+  j["battle_length"] = {{"mean_clicks", r.MeanClicks()}, {"longest_clicks", r.longest}};
+  j["replay"] = "TALVANOR_SEED=SEED " + BattleProgram() + " " + south.path + " " + north.path;
+  return j;
+}
+
+// Both armies once on each side: the first army's wins are its wins as south
+// in the first pairing and as north in the second.
+struct Combined {
+  double first = 0;
+  double second = 0;
+  double draw = 0;
+  double FirstPoints() const { return kPointsForWin * first + kPointsForDraw * draw; }
+  double SecondPoints() const { return kPointsForWin * second + kPointsForDraw * draw; }
+};
+
+Combined Combine(const PairingResult& first_south, const PairingResult& first_north) {
+  return {(first_south.SouthWin() + first_north.NorthWin()) / 2,
+          (first_south.NorthWin() + first_north.SouthWin()) / 2, (first_south.Draw() + first_north.Draw()) / 2};
+}
+
+Json CombinedJson(const LoadedArmy& first, const LoadedArmy& second, const Combined& c, const StateSet& states) {
+  const int battles = 2 * states.size();
+  Json j;
+  j["armies"] = {first.name, second.name};
+  j["wins"] = {ShareJson(c.first, states, battles), ShareJson(c.second, states, battles)};
+  j["draws"] = ShareJson(c.draw, states, battles);
+  j["points"] = {c.FirstPoints(), c.SecondPoints()};
   return j;
 }
 
@@ -120,11 +165,13 @@ int RunOdds(const OddsOptions& options, Console& console) {
     CheckOutputFile((std::filesystem::path(options.replays) / "page.html").string(), "--replays");
     FieldTiles::FromGameFolder(options.game_dir);
   }
+  CheckResultFile(options.json, "--json");
   CommandScorer scorer(console, options.play);
   const ArmyFile armies[] = {south.army, north.army};
   std::vector<Pairing> pairings = {{0, 1}};
   if (options.both) pairings.push_back({1, 0});
-  const auto results = scorer.Play(armies, pairings);
+  const auto results = scorer.Play(armies, pairings, south.name + " (south) against " + north.name +
+                                                        (options.both ? ", both ways" : ""));
   const StateSet& states = scorer.states();
   const StartStateWeights& weights = scorer.scorer().weights();
 
@@ -136,30 +183,30 @@ int RunOdds(const OddsOptions& options, Console& console) {
       pages.insert(pages.end(), swapped.begin(), swapped.end());
     }
   }
-  if (options.json) {
+  std::optional<Combined> combined;
+  if (options.both) combined = Combine(results[0], results[1]);
+  if (!options.json.empty()) {
     Json j = PairingJson(south, north, results[0], states, weights);
-    if (options.both) j["swapped"] = PairingJson(north, south, results[1], states, weights);
+    if (combined) {
+      j["swapped"] = PairingJson(north, south, results[1], states, weights);
+      j["combined"] = CombinedJson(south, north, *combined, states);
+    }
     if (!pages.empty()) j["replay_pages"] = pages;
-    console.out << j.dump() << "\n";
-    return 0;
+    WriteResult(options.json, j.dump() + "\n", console);
+    if (options.json == kStandardOutput) return 0;
   }
   PrintTable(console.out, south, north, results[0], states, weights);
   for (const std::string& page : pages) console.out << "Replay page: " << page << "\n";
-  if (!options.both) return 0;
+  if (!combined) return 0;
   console.out << "\n";
   PrintTable(console.out, north, south, results[1], states, weights);
-  // The first army's wins: as south in the first table, as north in the second.
-  const double first = (results[0].SouthWin() + results[1].NorthWin()) / 2;
-  const double second = (results[0].NorthWin() + results[1].SouthWin()) / 2;
-  const double draw = (results[0].Draw() + results[1].Draw()) / 2;
   console.out << "\nCombined, each army once on each side:\n";
   const int battles = 2 * states.size();
-  console.out << south.name << " wins " << ShareText(first, states, battles) << "\n";
-  console.out << north.name << " wins " << ShareText(second, states, battles) << "\n";
-  console.out << "Draws " << ShareText(draw, states, battles) << "\n";
-  console.out << "Expected points per battle: " << south.name
-              << Fixed(" %.3f", kPointsForWin * first + kPointsForDraw * draw) << ", " << north.name
-              << Fixed(" %.3f", kPointsForWin * second + kPointsForDraw * draw) << "\n";
+  console.out << south.name << " wins " << ShareText(combined->first, states, battles) << "\n";
+  console.out << north.name << " wins " << ShareText(combined->second, states, battles) << "\n";
+  console.out << "Draws " << ShareText(combined->draw, states, battles) << "\n";
+  console.out << "Expected points per battle: " << south.name << Fixed(" %.3f", combined->FirstPoints()) << ", "
+              << north.name << Fixed(" %.3f", combined->SecondPoints()) << "\n";
   return 0;
 }
 

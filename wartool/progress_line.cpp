@@ -1,15 +1,35 @@
 #include "wartool/progress_line.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
 
 namespace talvanor::wartool {
 namespace {
 
 constexpr int kBarWidth = 30;
+constexpr int kShortestBar = 10;
+
+std::string Bar(double part, int width) {
+  const int filled = static_cast<int>(part * width);
+  return "[" + std::string(filled, '#') + std::string(width - filled, '.') + "]";
+}
+
+// The parts joined by two blanks, the empty ones left out.
+std::string Join(std::initializer_list<std::string> parts) {
+  std::string line;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    if (!line.empty()) line += "  ";
+    line += part;
+  }
+  return line;
+}
 
 }  // namespace
 
@@ -26,24 +46,46 @@ std::string Duration(double seconds) {
 
 bool StandardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
+int TerminalColumns() {
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  if (const char* columns = std::getenv("COLUMNS")) {
+    const int value = std::atoi(columns);
+    if (value > 0) return value;
+  }
+  return 80;
+}
+
+std::string FitToColumns(std::string text, int columns) {
+  const size_t room = static_cast<size_t>(std::max(columns - 1, 1));
+  if (text.size() > room) text.resize(room);
+  return text;
+}
+
 ProgressLine::ProgressLine(std::ostream& out, bool shown)
     : out_(out), shown_(shown), start_(std::chrono::steady_clock::now()) {}
 
 ProgressLine::~ProgressLine() { Clear(); }
 
-std::string ProgressLine::Text(uint64_t done, uint64_t total, double elapsed_s) {
+std::string ProgressLine::Text(const std::string& task, uint64_t done, uint64_t total, double elapsed_s,
+                               int columns) {
   const double part = total ? static_cast<double>(done) / static_cast<double>(total) : 1;
-  const int filled = static_cast<int>(part * kBarWidth);
-  std::string line(1, '[');
-  line.append(filled, '#').append(kBarWidth - filled, '.').append("] ");
-  char figures[96];
-  std::snprintf(figures, sizeof figures, "%3d%%  %llu of %llu battles", static_cast<int>(part * 100),
-                static_cast<unsigned long long>(done), static_cast<unsigned long long>(total));
-  line += figures;
+  char share[8];
+  std::snprintf(share, sizeof share, "%3d%%", static_cast<int>(part * 100));
+  const std::string counts = std::to_string(done) + " of " + std::to_string(total) + " battles";
+  std::string left;
   if (done > 0 && done < total) {
-    line += "  " + Duration(elapsed_s * static_cast<double>(total - done) / static_cast<double>(done)) + " left";
+    left = Duration(elapsed_s * static_cast<double>(total - done) / static_cast<double>(done)) + " left";
   }
-  return line;
+  const size_t room = static_cast<size_t>(std::max(columns - 1, 1));
+  // The bar takes what the words leave, down to its shortest.
+  const size_t words = Join({task, "[]", share, counts, left}).size();
+  const int bar = static_cast<int>(std::min<size_t>(kBarWidth, room > words ? room - words : 0));
+  if (bar >= kShortestBar) return Join({task, Bar(part, bar), share, counts, left});
+  if (Join({task, share, counts, left}).size() <= room) return Join({task, share, counts, left});
+  const std::string figures = Join({share, left});
+  if (figures.size() + 2 >= room) return FitToColumns(figures, columns);
+  return Join({FitToColumns(task, static_cast<int>(room - figures.size() - 2) + 1), figures});
 }
 
 double ProgressLine::Elapsed() const {
@@ -51,13 +93,14 @@ double ProgressLine::Elapsed() const {
 }
 
 void ProgressLine::Update(uint64_t done, uint64_t total) {
-  if (shown_) Show(Text(done, total, Elapsed()));
+  if (shown_) Show(Text(task_, done, total, Elapsed(), TerminalColumns()));
 }
 
 void ProgressLine::Show(const std::string& text) {
   if (!shown_) return;
-  // Blanks after the text wipe what a longer earlier line left.
-  out_ << '\r' << text << "   " << std::flush;
+  // Fitted to the terminal, so that it never wraps; the rest of the line is
+  // wiped, as an earlier line may have been longer.
+  out_ << '' << FitToColumns(text, TerminalColumns()) << "[K" << std::flush;
   drawn_ = true;
 }
 

@@ -7,6 +7,7 @@
 #include "wartool/commands.h"
 #include "wartool/rank_output.h"
 #include "wartool/rank_parts.h"
+#include "wartool/result_files.h"
 
 namespace talvanor::wartool {
 namespace {
@@ -14,15 +15,18 @@ namespace {
 namespace fs = std::filesystem;
 
 void CheckOutputs(const RankOutputs& outputs) {
-  CheckOutputFile(outputs.csv, "--csv");
-  CheckOutputFile(outputs.json, "--json");
+  CheckResultFile(outputs.csv, "--csv");
+  CheckResultFile(outputs.matrix, "--matrix");
+  CheckResultFile(outputs.json, "--json");
   CheckOutputFile(outputs.png, "--png");
+  CheckOneOnStandardOutput({&outputs.csv, &outputs.matrix, &outputs.json});
 }
 
 void WriteOutputs(const Ranking& ranking, const RankOutputs& outputs, Console& console) {
-  PrintStandings(console.out, ranking);
-  if (!outputs.csv.empty()) WriteWholeFile(outputs.csv, MatrixCsv(ranking));
-  if (!outputs.json.empty()) WriteWholeFile(outputs.json, RankingJson(ranking));
+  if (!ResultOnStandardOutput({&outputs.csv, &outputs.matrix, &outputs.json})) PrintStandings(console.out, ranking);
+  if (!outputs.csv.empty()) WriteResult(outputs.csv, MatrixCsv(ranking), console);
+  if (!outputs.matrix.empty()) WriteResult(outputs.matrix, MatrixGridCsv(ranking), console);
+  if (!outputs.json.empty()) WriteResult(outputs.json, RankingJson(ranking), console);
   if (!outputs.png.empty()) WriteHeatMap(outputs.png, ranking);
 }
 
@@ -39,8 +43,9 @@ int RunRank(const RankOptions& options, Console& console) {
   if (!options.shard.empty()) shard = ParseShard(options.shard);
   if (shard && options.part.empty()) throw InputError("--shard needs --part FILE for the partial result");
   if (!shard && !options.part.empty()) throw InputError("--part needs --shard I/N");
-  if (shard && (!options.outputs.csv.empty() || !options.outputs.json.empty() || !options.outputs.png.empty())) {
-    throw InputError("a shard writes only its --part file; --csv, --json and --png come from wartool merge");
+  const RankOutputs& outputs = options.outputs;
+  if (shard && !(outputs.csv + outputs.matrix + outputs.json + outputs.png).empty()) {
+    throw InputError("a shard writes only its --part file; --csv, --matrix, --json and --png come from wartool merge");
   }
   CheckOutputs(options.outputs);
   CheckOutputFile(options.part, "--part");
@@ -54,7 +59,10 @@ int RunRank(const RankOptions& options, Console& console) {
   }
   const auto all = AllPairings(static_cast<int>(armies.size()));
   const auto pairings = shard ? ShardPairings(all, *shard) : all;
-  const auto results = scorer.Play(armies, pairings);
+  const auto results = scorer.Play(armies, pairings,
+                                   "ranking " + std::to_string(armies.size()) + " armies: " +
+                                       std::to_string(pairings.size()) + " pairings" +
+                                       (shard ? ", shard " + options.shard : std::string()));
   const int states = scorer.states().size();
 
   if (shard) {

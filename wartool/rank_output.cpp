@@ -1,7 +1,6 @@
 #include "wartool/rank_output.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -11,22 +10,6 @@ namespace talvanor::wartool {
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// A double in its shortest form that reads back exactly.
-std::string Number(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}
-
-std::string CsvField(const std::string& text) {
-  std::string out = "\"";
-  for (char c : text) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
 
 }  // namespace
 
@@ -75,8 +58,24 @@ std::string MatrixCsv(const Ranking& ranking) {
       if (row.army == column.army) continue;
       const MatrixCell cell = ranking.Cell(row.army, column.army);
       csv += CsvField(ranking.armies()[row.army].name) + "," + CsvField(ranking.armies()[column.army].name) + "," +
-             Number(cell.win) + "," + Number(cell.draw) + "," + Number(cell.points) + "\n";
+             ExactNumber(cell.win) + "," + ExactNumber(cell.draw) + "," + ExactNumber(cell.points) + "\n";
     }
+  }
+  return csv;
+}
+
+std::string MatrixGridCsv(const Ranking& ranking) {
+  const auto& standings = ranking.standings();
+  std::string csv = "\"row army against column army: share of the points\"";
+  for (const Standing& column : standings) csv += "," + CsvField(ranking.armies()[column.army].name);
+  csv += "\n";
+  for (const Standing& row : standings) {
+    csv += CsvField(ranking.armies()[row.army].name);
+    for (const Standing& column : standings) {
+      csv += ",";
+      if (row.army != column.army) csv += Fixed("%.1f", 100 * ranking.Cell(row.army, column.army).points / kPointsForWin);
+    }
+    csv += "\n";
   }
   return csv;
 }

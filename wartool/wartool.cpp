@@ -1,6 +1,9 @@
 #include "wartool/wartool.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include "wartool/army_inputs.h"
 #include "wartool/army_layout.h"
 #include "wartool/commands.h"
+#include "wartool/named_files.h"
 #include "wartool/start_states.h"
 
 namespace talvanor::wartool {
@@ -39,11 +43,24 @@ const char kUsage[] =
     "\n"
     "A layout text holds an \"author: NAME\" line, optional \"wins: N\" and\n"
     "\"losses: N\" lines and 20 rows of 40 cell characters, home row first:\n"
-    "  .  empty            1-9  kinds 1-9 (9 = key piece)   a-i  kinds 10-18\n"
+    "  .  empty      1-9  kinds 1-9 (9 = COMMANDER, the key piece)      a-i  kinds 10-18\n"
     "  ?  a code given on a \"cell ROW COLUMN CODE\" line\n"
     "Lines starting with # are comments; \"wartool show\" prints the full legend.\n";
 
 namespace {
+
+// A number of minutes above 0; CLI11's own check would print its limit (a
+// number of 300 digits).
+CLI::Validator MinutesCheck() {
+  return CLI::Validator(
+      [](const std::string& text) -> std::string {
+        char* end = nullptr;
+        const double minutes = std::strtod(text.c_str(), &end);
+        if (end != text.c_str() && *end == '\0' && std::isfinite(minutes) && minutes > 0) return "";
+        return "\"" + text + "\" is no time to search; give the minutes as a number above 0, such as 0.5 or 10";
+      },
+      "MINUTES");
+}
 
 struct ToolError : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -57,6 +74,7 @@ std::vector<uint8_t> ReadFile(const std::string& path) {
 
 ArmyFile ReadArmy(const std::string& path, std::ostream& err) {
   const auto bytes = ReadFile(path);
+  if (IsText(bytes)) throw InputError(path + ": " + kTextNotArmy);
   if (bytes.size() < static_cast<size_t>(kArmyFileLength)) {
     err << "wartool: note: " << path << " has " << bytes.size() << " bytes, fewer than " << kArmyFileLength
         << "; the missing fields read as 0 and blanks\n";
@@ -70,7 +88,11 @@ void WriteArmyFile(const std::string& path, const ArmyFile& army) {
 }
 
 int Make(const std::string& layout_path, const std::string& war_path) {
-  const auto text = ReadFile(layout_path);
+  const auto text = ReadFile(FindInput(layout_path));
+  if (!IsText(text)) {
+    throw InputError(layout_path + ": an army file, not a layout text; \"wartool show " + layout_path +
+                     "\" prints an army file as a layout text");
+  }
   ArmyFile army;
   try {
     army = ParseLayout(std::string(text.begin(), text.end()));
@@ -92,6 +114,7 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
     out << kUsage;
     return 0;
   }
+
   Console console{out, err, progress};
   CLI::App app("The army file tool of Talvanor.", "wartool");
   app.require_subcommand(1);
@@ -114,13 +137,15 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
   odds->add_option("south", odds_options.south, "the south army")->required();
   odds->add_option("north", odds_options.north, "the north army")->required();
   odds->add_flag("--both", odds_options.both, "also with the sides swapped, and both combined");
-  odds->add_flag("--json", odds_options.json, "print one JSON object instead of the table");
+  odds->add_option("--json", odds_options.json, "write every figure as JSON to FILE (- for standard output)");
   odds->add_option("--replays", odds_options.replays, "write a replay file and page of each ending into this folder");
   add_play_options(odds, odds_options.play);
 
   const auto add_outputs = [](CLI::App* command, RankOutputs& outputs) {
-    command->add_option("--csv", outputs.csv, "write the score matrix as CSV");
-    command->add_option("--json", outputs.json, "write the standings and the matrix as JSON");
+    command->add_option("--csv", outputs.csv, "write the score matrix as CSV, one line per pairing (- for standard output)");
+    command->add_option("--matrix", outputs.matrix,
+                        "write the score matrix as a CSV grid, as the picture shows it (- for standard output)");
+    command->add_option("--json", outputs.json, "write the standings and the matrix as JSON (- for standard output)");
     command->add_option("--png", outputs.png, "draw the score matrix as a heat map");
   };
   RankOptions rank_options;
@@ -140,6 +165,8 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
   auto* bench = app.add_subcommand("bench", "Score an army 0-100 against a benchmark suite.");
   bench->add_option("army", bench_options.army, "the army to score")->required();
   bench->add_option("suite", bench_options.suite, "a folder of opponent armies")->required();
+  bench->add_option("--json", bench_options.json, "write every figure as JSON to FILE (- for standard output)");
+  bench->add_option("--csv", bench_options.csv, "write one line per opponent as CSV (- for standard output)");
   add_play_options(bench, bench_options.play);
 
   EvolveOptions evolve_options;
@@ -149,7 +176,7 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
   evolve->add_option("--out", evolve_options.out, "the best army found, written whole at every improvement")
       ->required();
   auto* minutes = evolve->add_option("--minutes", evolve_options.minutes, "search this long (default 5)")
-                      ->check(CLI::PositiveNumber);
+                      ->check(MinutesCheck());
   evolve->add_option("--generations", evolve_options.generations, "search this many generations instead")
       ->check(CLI::Range(1, 1'000'000'000))
       ->excludes(minutes);
@@ -209,6 +236,15 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
   auto* hill_site = hill->add_subcommand("site", "Rebuild the hill's pages (DIR/site/) from hill.json.");
   hill_site->add_option("dir", site_options.dir, "the hill's folder")->required();
 
+  // A first word that is no command is named, with the commands there are.
+  const CLI::App& tool = app;
+  const auto commands = tool.get_subcommands([](const CLI::App*) { return true; });
+  if (std::none_of(commands.begin(), commands.end(), [&](const CLI::App* c) { return c->get_name() == args[0]; })) {
+    err << "wartool: \"" << args[0] << "\" is not a command; the commands are";
+    for (const CLI::App* command : commands) err << " " << command->get_name();
+    err << " (\"wartool help\" explains them)\n";
+    return 2;
+  }
   try {
     app.parse(std::vector<std::string>(args.rbegin(), args.rend()));
   } catch (const CLI::Success& e) {
@@ -230,13 +266,14 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (hill_challenge->parsed()) return RunHillChallenge(challenge_options, console);
     if (hill_show->parsed()) return RunHillShow(show_options, console);
     if (hill_site->parsed()) return RunHillSite(site_options, console);
-    ArmyFile army = ReadArmy(war_path, err);
+    const std::string army_path = FindInput(war_path);
+    ArmyFile army = ReadArmy(army_path, err);
     if (show->parsed()) {
       out << FormatLayout(army);
     } else {
       army.wins = 0;
       army.losses = 0;
-      WriteArmyFile(war_path, army);
+      WriteArmyFile(army_path, army);
     }
     return 0;
   } catch (const InputError& e) {

@@ -15,7 +15,7 @@ unset TALVANOR_SEED TALVANOR_TRACE TALVANOR_KEYS
 
 south=hunters.war
 north=kamikaze.war
-./wartool odds $south $north --both --json --sample 512 > odds.json 2> odds.err || fail "odds: $(cat odds.err)"
+./wartool odds $south $north --both --json - --sample 512 > odds.json 2> odds.err || fail "odds: $(cat odds.err)"
 [[ ! -s odds.err ]] || fail "progress or messages on a standard error that is no terminal: $(cat odds.err)"
 
 # "SOUTH NORTH ENDING SEED" for every ending that has a seed, both ways round.

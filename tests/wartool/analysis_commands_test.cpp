@@ -36,7 +36,7 @@ class AnalysisCommandTest : public testing::CommandFixture {
 };
 
 TEST_F(AnalysisCommandTest, OddsJsonHasEveryEndingAndReplayableSeeds) {
-  ASSERT_EQ(Run({"odds", "@duel_s.war", "@duel_n.war", "--json"}), 0) << err.str();
+  ASSERT_EQ(Run({"odds", "@duel_s.war", "@duel_n.war", "--json", "-"}), 0) << err.str();
   EXPECT_EQ(err.str(), "");  // no progress line when standard error is no terminal
   const std::string text = out.str();
   ASSERT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << "exactly one JSON object";
@@ -71,7 +71,7 @@ TEST_F(AnalysisCommandTest, OddsJsonHasEveryEndingAndReplayableSeeds) {
   EXPECT_LE(j["clicks"].get<uint64_t>(), longest_possible);
 
   // The figures are the scoring library's, shares with full precision.
-  ASSERT_EQ(Run({"odds", "@duel_s.war", "@duel_n.war", "--json", "--sample", "3000"}), 0) << err.str();
+  ASSERT_EQ(Run({"odds", "@duel_s.war", "@duel_n.war", "--json", "-", "--sample", "3000"}), 0) << err.str();
   const Json sampled = Json::parse(out.str());
   const PairingResult r = Scorer().Play(testing::DuelSouth(), testing::DuelNorth(), StateSet::Sample(3000));
   EXPECT_EQ(sampled["clicks"].get<uint64_t>(), r.clicks);
@@ -91,8 +91,23 @@ TEST_F(AnalysisCommandTest, OddsTablesBothWaysAndAsEstimates) {
   EXPECT_NE(text.find("Combined, each army once on each side"), std::string::npos);
   EXPECT_NE(text.find("95% interval"), std::string::npos);
 
-  ASSERT_EQ(Run({"odds", "@duel_s.war", "@duel_n.war", "--both", "--json", "--sample", "400"}), 0);
+  ASSERT_EQ(Run({"odds", "@duel_s.war", "@duel_n.war", "--both", "--json", "-", "--sample", "400"}), 0);
   const Json j = Json::parse(out.str());
+  // Every figure of the text is there, the combined ones too.
+  for (const char* figure : {"south_wins", "north_wins", "draws", "points", "battle_length"}) {
+    EXPECT_TRUE(j.contains(figure)) << figure;
+  }
+  const Json& combined = j["combined"];
+  const double first = (j["south_wins"]["share"].get<double>() + j["swapped"]["north_wins"]["share"].get<double>()) / 2;
+  EXPECT_DOUBLE_EQ(combined["wins"][0]["share"].get<double>(), first);
+  EXPECT_DOUBLE_EQ(combined["points"][0].get<double>(),
+                   2 * first + combined["draws"]["share"].get<double>());
+  EXPECT_EQ(combined["wins"][1]["interval"].size(), 2u);
+
+  // A JSON file beside the table; the same JSON.
+  ASSERT_EQ(Run({"odds", "@duel_s.war", "@duel_n.war", "--both", "--json", "@odds.json", "--sample", "400"}), 0);
+  EXPECT_NE(out.str().find("Combined, each army once on each side"), std::string::npos);
+  EXPECT_EQ(Json::parse(dir.Read("odds.json")), j);
   EXPECT_EQ(j["states"], 400);
   EXPECT_EQ(j["sample"], true);
   EXPECT_EQ(j["swapped"]["south"], "duel_n.war");
@@ -220,7 +235,8 @@ TEST_F(RankTest, BadInputIsRefusedAndNothingIsWritten) {
   fs::create_directory(dir.path() / "lonely");
   WriteArmy("lonely/one.war", testing::DuelSouth());
   fs::create_directory(dir.path() / "empty");
-  dir.Write("short.war", "not an army");
+  dir.Write("short.war", std::string("\xFD\0army", 6));
+  dir.Write("layout.war", "author: Ann\n");
   dir.Write("garbage.json", "{\"format\": \"wartool rank part\", \"version\": 1, \"shard\": ");
   dir.Write("other.json", "[1, 2, 3]\n");
   ASSERT_EQ(Run({"rank", "@armies", "--sample", "16", "--shard", "1/2", "--part", "@p1.json"}), 0) << err.str();
@@ -239,20 +255,21 @@ TEST_F(RankTest, BadInputIsRefusedAndNothingIsWritten) {
     std::string message;
   };
   const Case cases[] = {
-      {{"odds", "@missing.war", "@duel_n.war"}, "missing.war: cannot read"},
+      {{"odds", "@missing.war", "@duel_n.war"}, "missing.war: not found (looked at "},
       {{"odds", "@duel_s.war", "@armies"}, "armies: is a folder"},
-      {{"odds", "@short.war", "@duel_n.war"}, "short.war: not an army file (11 bytes"},
+      {{"odds", "@short.war", "@duel_n.war"}, "short.war: not an army file (6 bytes"},
+      {{"odds", "@layout.war", "@duel_n.war"}, "layout.war: a text file, not an army file; \"wartool make"},
       {{"odds", "@duel_s.war", "@duel_n.war", "--sample", "0"}, "--sample"},
       {{"odds", "@duel_s.war", "@duel_n.war", "--sample", "65537"}, "--sample"},
       {{"odds", "@duel_s.war", "@duel_n.war", "--sample", "many"}, "--sample"},
       {{"odds", "@duel_s.war", "@duel_n.war", "--sample", "1.5"}, "--sample"},
       {{"odds", "@duel_s.war", "@duel_n.war", "-j", "0"}, "--jobs"},
-      {{"odds", "@duel_s.war/x.war", "@duel_n.war"}, "duel_s.war/x.war: cannot read"},
+      {{"odds", "@duel_s.war/x.war", "@duel_n.war"}, "duel_s.war/x.war: not found (looked at "},
       {{"odds", "@duel_s.war"}, "north"},
       {{"rank", "@lonely"}, "at least two armies, found 1"},
       {{"rank", "@empty"}, "empty: no army files"},
       {{"rank", "@duel_s.war", "@duel_s.war"}, "duel_s.war: army given twice"},
-      {{"rank", "@duel_s.war", "@missing.war", "@duel_n.war"}, "missing.war: cannot read"},
+      {{"rank", "@duel_s.war", "@missing.war", "@duel_n.war"}, "missing.war: not found (looked at "},
       {{"rank", "@armies", "--sample", "0"}, "--sample"},
       {{"rank", "@armies", "--shard", "0/4", "--part", "@x.json"}, "--shard: expected I/N"},
       {{"rank", "@armies", "--shard", "5/4", "--part", "@x.json"}, "--shard: expected I/N"},
@@ -268,8 +285,19 @@ TEST_F(RankTest, BadInputIsRefusedAndNothingIsWritten) {
       {{"merge", "@p1.json", "@p1.json"}, "p1.json: shard 1/2 given twice"},
       {{"merge", "@p1.json"}, "shard 2/2 is missing"},
       {{"merge", "@missing.json"}, "missing.json: cannot read"},
-      {{"bench", "@duel_s.war", "@nowhere"}, "nowhere: a suite is a folder"},
-      {{"bench", "@missing.war", "@armies"}, "missing.war: cannot read"},
+      {{"bench", "@duel_s.war", "@nowhere"}, "nowhere: no such suite (looked at "},
+      {{"bench", "@duel_s.war", "@duel_n.war"}, "duel_n.war: is a file, but a suite is a folder of army files"},
+      {{"evolve", "@duel_s.war", "@duel_n.war", "--out", "@x.war"}, "duel_n.war: is a file, but a suite is a folder"},
+      {{"evolve", "@duel_s.war", "@armies", "--out", "@x.war", "--minutes", "0"},
+       "\"0\" is no time to search; give the minutes as a number above 0"},
+      {{"evolve", "@duel_s.war", "@armies", "--out", "@x.war", "--minutes", "soon"}, "\"soon\" is no time to search"},
+      {{"odd", "@duel_s.war", "@duel_n.war"},
+       "\"odd\" is not a command; the commands are make show reset odds rank"},
+      {{"show", "@layout.war"}, "layout.war: a text file, not an army file"},
+      {{"reset", "@layout.war"}, "layout.war: a text file, not an army file"},
+      {{"make", "@duel_s.war", "@x.war"}, "duel_s.war: an army file, not a layout text; \"wartool show "},
+      {{"show", "@missing.war"}, "missing.war: not found (looked at "},
+      {{"bench", "@missing.war", "@armies"}, "missing.war: not found (looked at "},
       {{"bench", "@duel_s.war", "@armies", "--sample", "65537"}, "--sample"},
       {{"bench", "@lonely/one.war", "@lonely"}, "lonely: the suite holds no opponents"},
   };
@@ -285,21 +313,46 @@ TEST_F(RankTest, BadInputIsRefusedAndNothingIsWritten) {
     }
     std::string words;
     for (const std::string& a : c.args) words += a + " ";
-    ExpectRefused(args, c.message, words, {"out.csv", "out.json", "out.png", "x.json", "x.png"});
+    ExpectRefused(args, c.message, words, {"out.csv", "out.json", "out.png", "x.json", "x.png", "x.war"});
   }
 }
 
 TEST(ProgressLineTest, BarFiguresAndTimeLeft) {
-  EXPECT_EQ(ProgressLine::Text(0, 1000, 0), "[..............................]   0%  0 of 1000 battles");
-  EXPECT_EQ(ProgressLine::Text(250, 1000, 30),
-            "[#######.......................]  25%  250 of 1000 battles  1:30 left");
-  EXPECT_EQ(ProgressLine::Text(1, 4000, 1), "[..............................]   0%  1 of 4000 battles  1:06:39 left");
-  EXPECT_EQ(ProgressLine::Text(1000, 1000, 30), "[##############################] 100%  1000 of 1000 battles");
+  EXPECT_EQ(ProgressLine::Text("", 0, 1000, 0, 80), "[..............................]    0%  0 of 1000 battles");
+  EXPECT_EQ(ProgressLine::Text("", 250, 1000, 30, 80),
+            "[#######.......................]   25%  250 of 1000 battles  1:30 left");
+  EXPECT_EQ(ProgressLine::Text("", 1, 4000, 1, 80), "[..............................]    0%  1 of 4000 battles  1:06:39 left");
+  EXPECT_EQ(ProgressLine::Text("", 1000, 1000, 30, 80), "[##############################]  100%  1000 of 1000 battles");
   std::ostringstream quiet;
   ProgressLine hidden(quiet, false);
   hidden.Update(5, 10);
   hidden.Clear();
   EXPECT_EQ(quiet.str(), "");
+}
+
+// On a narrow terminal the line never wraps: the bar shrinks and goes, the
+// counts go, the task is cut; the share and the time left stay.
+TEST(ProgressLineTest, FitsTheTerminal) {
+  const std::string task = "hunters.war (south) against kamikaze.war, both ways";
+  struct Case {
+    int columns;
+    std::vector<std::string> shown, gone;
+  };
+  const Case cases[] = {
+      {160, {task, "[#######.......................]", " 25%", "250 of 1000 battles", "1:30 left"}, {}},
+      {100, {task, " 25%", "250 of 1000 battles", "1:30 left"}, {"["}},
+      {80, {task, " 25%", "1:30 left"}, {"[", "battles"}},
+      {50, {"hunters.war (south) against", " 25%", "1:30 left"}, {"[", "battles"}},
+      {20, {" 25%", "1:30 left"}, {"[", "battles", "hunters"}},
+      {8, {" 25%"}, {"left"}},
+  };
+  for (const Case& c : cases) {
+    const std::string line = ProgressLine::Text(task, 250, 1000, 30, c.columns);
+    EXPECT_LT(line.size(), static_cast<size_t>(c.columns)) << c.columns << ": " << line;
+    for (const std::string& part : c.shown) EXPECT_NE(line.find(part), std::string::npos) << c.columns << ": " << line;
+    for (const std::string& part : c.gone) EXPECT_EQ(line.find(part), std::string::npos) << c.columns << ": " << line;
+  }
+  EXPECT_EQ(FitToColumns("generation 12  tried 480", 12), "generation ");
 }
 
 }  // namespace

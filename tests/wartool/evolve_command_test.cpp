@@ -105,9 +105,9 @@ TEST_F(EvolveCommandTest, BadInputIsRefusedAndNothingIsWritten) {
   const Case cases[] = {
       {{"@keyless.war", "@suite"}, "keyless.war: the army has no key piece (kind 9); the evolver needs exactly one"},
       {{"@two_keys.war", "@suite"}, "two_keys.war: the army has 2 key pieces (kind 9); the evolver needs exactly one"},
-      {{"@missing.war", "@suite"}, "missing.war: cannot read"},
-      {{"@short.war", "@suite"}, "short.war: not an army file"},
-      {{"@start.war", "@nowhere"}, "nowhere: a suite is a folder"},
+      {{"@missing.war", "@suite"}, "missing.war: not found (looked at "},
+      {{"@short.war", "@suite"}, "short.war: a text file, not an army file"},
+      {{"@start.war", "@nowhere"}, "nowhere: no such suite (looked at "},
       {{"@start.war", "@empty"}, "empty: no army files"},
       {{"@start.war", "@alone"}, "alone: the suite holds no opponents for start.war"},
       {{"@start.war", "@suite", "--out", "@nowhere/best.war"}, "--out names a file in a folder that does not exist"},

@@ -52,16 +52,24 @@ TEST(WartoolTest, LegendDescribesEveryKindFromTheTable) {
       "# home row (the army's own edge of the battlefield) first, the front row\n"
       "# (next to the enemy) last. One character per cell:\n"
       "#   .  empty\n"
-      "#   1  gunner, range 10        2  gunner, range 8\n"
-      "#   3  homing, clears barriers 4  homing, clears mines\n"
-      "#   5  gunner, range 5         6  self-destroying\n"
-      "#   7  mine                    8  barrier\n"
-      "#   9  key piece (fires, range 6; exactly one per army)\n"
-      "#   a  kind 10: gunner, range 4   b  kind 11: plain\n"
-      "#   c  kind 12: gunner, range 8   d  kind 13: plain\n"
-      "#   e  kind 14: plain             f  kind 15: plain\n"
-      "#   g  kind 16: gunner, range 6   h  kind 17: plain\n"
-      "#   i  kind 18: homing, self-destroying, clears mines and barriers\n"
+      "#   1  SNIPER     kind 1, fires 10\n"
+      "#   2  RIFLEMAN   kind 2, fires 8\n"
+      "#   3  SAPPER     kind 3, homes in, takes barriers\n"
+      "#   4  SWEEPER    kind 4, homes in, takes mines\n"
+      "#   5  MORTAR     kind 5, fires 5\n"
+      "#   6  BOMBER     kind 6, blows itself up\n"
+      "#   7  MINE       kind 7, never moves\n"
+      "#   8  BARRIER    kind 8, never moves\n"
+      "#   9  COMMANDER  kind 9, the key piece (exactly one per army), fires 6\n"
+      "#   a  BLASTER    kind 10, fires 4\n"
+      "#   b  TROOPER    kind 11\n"
+      "#   c  HOWITZER   kind 12, fires 8\n"
+      "#   d  GUARD      kind 13\n"
+      "#   e  KNIGHT     kind 14\n"
+      "#   f  WARDEN     kind 15\n"
+      "#   g  LANCER     kind 16, fires 6\n"
+      "#   h  TITAN      kind 17\n"
+      "#   i  HUNTER     kind 18, homes in, blows itself up, takes mines and barriers\n"
       "#   ?  any other code, given on a line \"cell ROW COLUMN CODE\"\n"
       "# Other lines: \"author: NAME\" (up to 21 characters, \\xHH for odd bytes),\n"
       "# \"wins: N\" and \"losses: N\" (0 when left out); lines starting with # are comments.\n");
@@ -83,6 +91,15 @@ TEST(WartoolTest, UpperCaseLettersAndDefaultRecord) {
   EXPECT_EQ(army.author, "X" + std::string(20, ' '));
 }
 
+TEST(WartoolTest, TheWordsOfALayoutInAnyCase) {
+  const ArmyFile army = ParseLayout("Author: Ann\nWINS: 3\nLosses: 1\n" + Rows(kEmptyRow, 19) + "?" +
+                                    kEmptyRow.substr(1) + "\nCell 20 1 19\n");
+  EXPECT_EQ(army.author, "Ann" + std::string(18, ' '));
+  EXPECT_EQ(army.wins, 3);
+  EXPECT_EQ(army.losses, 1);
+  EXPECT_EQ(army.cell(20, 1), 19);
+}
+
 TEST(WartoolTest, BadLayoutsAreRefusedWithTheLine) {
   const std::string head = "author: X\n";
   struct Case {
@@ -100,6 +117,7 @@ TEST(WartoolTest, BadLayoutsAreRefusedWithTheLine) {
       {"author: " + std::string(22, 'n') + "\n" + Rows(kEmptyRow, 20), "line 1: the author's name has 22"},
       {head + "wins: many\n" + Rows(kEmptyRow, 20), "line 2: \"wins:\" needs a number"},
       {"author: \\x4\n" + Rows(kEmptyRow, 20), "two hex digits"},
+      {head + "Name: Ann\n" + Rows(kEmptyRow, 20), "line 2: \"Name:\" is not a line of a layout; it has \"author:\""},
   };
   for (const Case& c : cases) {
     try {
@@ -152,8 +170,8 @@ TEST_F(WartoolCommandTest, FailuresGiveAMessageAndANonZeroStatus) {
   EXPECT_EQ(Run({}), 2);
   EXPECT_NE(err.str().find("usage: wartool make"), std::string::npos);
   EXPECT_EQ(Run({"make", "only-one.txt"}), 2);
-  EXPECT_EQ(Run({"show", "missing.war"}), 1);
-  EXPECT_NE(err.str().find("cannot read"), std::string::npos);
+  EXPECT_EQ(Run({"show", "missing.war"}), 2);
+  EXPECT_NE(err.str().find("missing.war: not found"), std::string::npos);
   dir.Write("bad.txt", "author: X\n");
   EXPECT_EQ(Run({"make", "bad.txt", "bad.war"}), 1);
   EXPECT_NE(err.str().find("bad.txt: the layout has 0 rows"), std::string::npos) << err.str();

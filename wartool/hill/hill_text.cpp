@@ -60,10 +60,12 @@ std::string ChallengeSummary(const HillState& hill, const HillChallenge& challen
 }
 
 std::string PairingProgressText(size_t pairing, size_t pairings, uint64_t done, uint64_t total, double elapsed_s) {
-  std::string line = "pairing " + std::to_string(pairing) + " of " + std::to_string(pairings) + "  ";
-  line += ProgressLine::Text(done, total, elapsed_s);
-  if (elapsed_s > 0 && done > 0) line += Fixed("  %.0f battles/s", static_cast<double>(done) / elapsed_s);
-  return line;
+  const std::string task = "pairing " + std::to_string(pairing) + " of " + std::to_string(pairings);
+  std::string rate;
+  if (elapsed_s > 0 && done > 0) rate = Fixed("  %.0f battles/s", static_cast<double>(done) / elapsed_s);
+  // The line without the rate fits the terminal; the rate goes first where it is narrow.
+  const int columns = TerminalColumns() - static_cast<int>(rate.size());
+  return ProgressLine::Text(task, done, total, elapsed_s, std::max(columns, 20)) + rate;
 }
 
 }  // namespace talvanor::wartool
