@@ -30,7 +30,6 @@ class Backend {
 struct BackendOptions {
   bool want_audio = true;           // TALVANOR_AUDIO != none and not TALVANOR_FAST
   int volume = 50;                  // TALVANOR_VOLUME, 0-100
-  int scale = 2;                    // initial window scale
   Scaling scaling = Scaling::Auto;  // TALVANOR_SCALE
 };
 

@@ -24,4 +24,14 @@ PictureRect PlacePicture(int window_w, int window_h, Scaling scaling) {
   return rect;
 }
 
+WindowSize OpeningWindowSize(int usable_w, int usable_h) {
+  constexpr int kW = Screen::kWidth;
+  constexpr int kH = Screen::kMaxHeight;
+  if (usable_w <= 0 || usable_h <= 0) return {2 * kW, 2 * kH};
+  const PictureRect largest = PlacePicture(static_cast<int>(usable_w * kOpeningShare),
+                                           static_cast<int>(usable_h * kOpeningShare), Scaling::Auto);
+  if (largest.w < kW / 2) return {kW / 2, kH / 2};
+  return {largest.w, largest.h};
+}
+
 }  // namespace talvanor

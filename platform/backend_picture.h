@@ -24,4 +24,20 @@ inline constexpr double kIntegerScaleMinShare = 0.85;
 // scaling needs room for the screen at 1x; a smaller window is fitted.
 PictureRect PlacePicture(int window_w, int window_h, Scaling scaling);
 
+// The share of the usable desktop a new window may take at most, leaving room
+// for its title bar and for panels the desktop does not report.
+inline constexpr double kOpeningShare = 0.9;
+
+struct WindowSize {
+  int w = 0;
+  int h = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+
+// The size a window opens at on a desktop of `usable_w` x `usable_h` pixels:
+// the largest 4:3 size within kOpeningShare of it, or a whole multiple of the
+// screen (crisper) where that comes close; never below half the screen. An
+// unknown desktop (0 x 0) gets the screen at 2x.
+WindowSize OpeningWindowSize(int usable_w, int usable_h);
+
 }  // namespace talvanor

@@ -1,3 +1,6 @@
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
@@ -14,6 +17,32 @@ constexpr int kBufferSamples = 512;
 // The sound runs three buffers behind the clock, so a tone queued "now" is heard whole.
 constexpr int64_t kLagPit = kPitHz * 3 * kBufferSamples / kRate;
 
+// The sound libraries SDL tries in turn (ALSA above all) print lines of their
+// own on standard error when there is no sound device; the game says it in
+// one line of its own instead. Standard error is quiet while this lives.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0) return;
+    saved_ = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (saved_ >= 0) ::dup2(null, STDERR_FILENO);
+    ::close(null);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 // The device takes the samples at its own pace; the player keeps every tone
 // whole and in step with the clock.
 class SdlSpeakerSound final : public SpeakerSound {
@@ -23,6 +52,7 @@ class SdlSpeakerSound final : public SpeakerSound {
 
   // Opens the audio device; on failure, why it did not open.
   std::string Open() {
+    const QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return SdlFailure("SDL_InitSubSystem");
     SDL_AudioSpec want{};
     want.freq = kRate;

@@ -42,8 +42,10 @@ class SdlBackend final : public Backend {
     const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if ((driver == "offscreen" || driver == "dummy") && !std::getenv("SDL_VIDEODRIVER"))
       return "SDL found only its \"" + driver + "\" video driver";
-    window_ = SDL_CreateWindow("Talvanor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               Screen::kWidth * options.scale, Screen::kMaxHeight * options.scale,
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+    const WindowSize size = OpeningWindowSize(usable.w, usable.h);
+    window_ = SDL_CreateWindow("Talvanor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.w, size.h,
                                SDL_WINDOW_RESIZABLE);
     if (!window_) return SdlFailure("SDL_CreateWindow");
     SDL_SetWindowMinimumSize(window_, Screen::kWidth / 2, Screen::kMaxHeight / 2);
@@ -74,6 +76,10 @@ class SdlBackend final : public Backend {
   }
 
   void PumpEvents(Keyboard& keyboard) override {
+    if (notice_until_ns_ && SteadyNowNs() >= notice_until_ns_) {
+      notice_until_ns_ = 0;
+      SDL_SetWindowTitle(window_, title_.c_str());
+    }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
       switch (event.type) {
@@ -91,7 +97,10 @@ class SdlBackend final : public Backend {
     }
   }
 
-  void SetTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
+  void SetTitle(const std::string& title) override {
+    title_ = title;
+    if (!notice_until_ns_) SDL_SetWindowTitle(window_, title.c_str());
+  }
   bool headless() const override { return false; }
 
  private:
@@ -133,7 +142,12 @@ class SdlBackend final : public Backend {
         WritePalettedPng(name, screen_->pixels(), Screen::kWidth, screen_->height(), kVgaPalette);
       } catch (const std::exception& error) {
         std::fprintf(stderr, "talvanor: %s\n", error.what());
+        return;
       }
+      // Said outside the game's screens: on standard error and, for a moment, in the title.
+      std::fprintf(stderr, "talvanor: screenshot saved as %s\n", fs::absolute(name, ec).c_str());
+      SDL_SetWindowTitle(window_, (title_ + " - screenshot saved as " + name).c_str());
+      notice_until_ns_ = SteadyNowNs() + kNoticeNs;
       return;
     }
   }
@@ -225,6 +239,10 @@ class SdlBackend final : public Backend {
   int windowed_w_ = 0;
   int windowed_h_ = 0;
   int64_t frame_ns_ = 1'000'000'000 / 60;
+  // How long the title tells of a saved screenshot.
+  static constexpr int64_t kNoticeNs = 3'000'000'000;
+  std::string title_ = "Talvanor";
+  int64_t notice_until_ns_ = 0;  // 0: the title is the program's own
   int64_t last_present_ns_ = 0;
 };
 

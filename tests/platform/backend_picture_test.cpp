@@ -36,6 +36,31 @@ TEST(PlacePicture, IntegerWhereItFillsMostOfTheWindowElseTheLargest4By3) {
   }
 }
 
+TEST(OpeningWindowSize, LargestThatFitsTheDesktopAt4By3WholeMultiplesWhereClose) {
+  struct Case {
+    int usable_w, usable_h;
+    WindowSize expected;
+  };
+  const Case cases[] = {
+      {1280, 720, {864, 648}},     // a laptop: 2x (1280 x 960) would be cut off
+      {1280, 800, {960, 720}},
+      {1366, 768, {921, 690}},
+      {1920, 1080, {1280, 960}},   // 2x is close to the largest
+      {1600, 1200, {1280, 960}},
+      {2560, 1440, {1728, 1296}},  // 2x would be 74% of the largest
+      {3840, 2160, {2560, 1920}},  // 4x
+      {1080, 1920, {972, 729}},    // a portrait display
+      {640, 480, {576, 432}},
+      {300, 200, {320, 240}},      // never below half the screen
+      {0, 0, {1280, 960}},         // the desktop is unknown
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(OpeningWindowSize(c.usable_w, c.usable_h), c.expected)
+        << c.usable_w << " x " << c.usable_h << ": got " << OpeningWindowSize(c.usable_w, c.usable_h).w << " x "
+        << OpeningWindowSize(c.usable_w, c.usable_h).h;
+  }
+}
+
 // Sets an environment variable for the length of a test.
 class ScopedEnv {
  public:
