@@ -1,13 +1,19 @@
 # Two commands do all the set-up on a fresh Debian machine:
-#   make play   installs what is missing, builds, and starts the battle program in the game folder
-#   make test   installs what is missing, builds with sanitizers, runs all tests, then every fuzz target briefly
-PACKAGES := build-essential cmake pkg-config libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev \
-            libpng-dev zlib1g-dev libgif-dev libcli11-dev nlohmann-json3-dev vgabios xvfb xauth xdotool chromium python3-jsonschema
+#   make play   installs what playing needs, builds the game, and starts the battle program in the game folder
+#   make test   installs what the tests need too, builds with sanitizers, runs all tests, then every fuzz target briefly
+# What playing needs (building the game), and what only the tests, the
+# benchmarks and the fuzzing need on top of it.
+PLAY_PACKAGES := build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libgif-dev libcli11-dev \
+                 nlohmann-json3-dev vgabios
+TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool chromium python3-jsonschema
+FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps play test build bench speed fuzz soak hill clean
+.PHONY: deps deps-test play test build bench-build bench speed fuzz soak hill clean
 
+# Installs the missing ones of $(PACKAGES) (the packages playing needs unless given).
+PACKAGES ?= $(PLAY_PACKAGES)
 deps:
 	@missing=$$(for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
@@ -15,16 +21,23 @@ deps:
 	  $(SUDO) apt-get update && DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y $$missing; \
 	fi
 
+deps-test:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PLAY_PACKAGES) $(TEST_PACKAGES)"
+
+# The game alone: programs, pictures and armies in build/release/game.
 build: deps
-	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTALVANOR_TESTS=OFF -DTALVANOR_BENCH=ON
+	@echo "Building the game in build/release (the game folder is build/release/game)"
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTALVANOR_TESTS=OFF -DTALVANOR_BENCH=OFF
 	cmake --build build/release -j $(JOBS)
 
 play: build
 	cd build/release/game && ./vostrel
 
-test: deps
+test: deps-test
+	@echo "Building the tests with AddressSanitizer and UBSan in build/test"
 	cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DTALVANOR_SANITIZE=ON
 	cmake --build build/test -j $(JOBS)
+	@echo "Running every test (ctest in build/test)"
 	cd build/test && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 
@@ -32,21 +45,27 @@ test: deps
 # fuzz/run_fuzzers.sh SECONDS for longer runs.
 FUZZ_SECONDS ?= 20
 TEST_FUZZ_SECONDS ?= 10
-fuzz: deps
-	$(MAKE) --no-print-directory deps PACKAGES="clang-14 libclang-rt-14-dev"
+fuzz: deps-test
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES)"
 	fuzz/run_fuzzers.sh $(FUZZ_SECONDS)
 
 # The tournament soak at full size (1000 battles) on the sanitized test build.
-soak: deps
+soak: deps-test
 	fuzz/soak.sh 1000
 
-bench: build
+# The release build with the benchmarks (Google Benchmark).
+bench-build: deps-test
+	@echo "Building the game and the benchmarks in build/release"
+	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTALVANOR_TESTS=OFF -DTALVANOR_BENCH=ON
+	cmake --build build/release -j $(JOBS)
+
+bench: bench-build
 	./build/release/bench/talvanor_bench
 
 # The real programs timed against the floor of a battle process's work, and
 # wartool's exact odds and ranking against the floor of a click, and replay pages
 # and GIFs against the floor of a replay file.
-speed: build
+speed: bench-build
 	bench/speed_ratios.sh build/release
 	bench/odds_speed.sh build/release
 	bench/replay_speed.sh build/release

@@ -14,6 +14,7 @@ build=${TALVANOR_FUZZ_BUILD:-$source_dir/build/fuzz}
 parallel=${TALVANOR_FUZZ_PARALLEL:-2}
 
 if [[ ! -f $build/CMakeCache.txt ]]; then
+  echo "Configuring the fuzz build (clang 14, libFuzzer) in $build"
   CC=clang-14 CXX=clang++-14 cmake -S "$source_dir" -B "$build" -DTALVANOR_FUZZ=ON -DTALVANOR_TESTS=OFF \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null || exit 1
 fi
@@ -21,8 +22,10 @@ targets=("$@")
 if [[ ${#targets[@]} -eq 0 ]]; then
   for dir in "$source_dir"/fuzz/corpus/*/; do targets+=("$(basename "$dir")_fuzzer"); done
 fi
+echo "Building ${#targets[@]} fuzz targets with sanitizers (a few minutes the first time; log: $build/fuzz-build.log)"
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}" > "$build/fuzz-build.log" 2>&1 ||
   { tail -30 "$build/fuzz-build.log"; exit 1; }
+echo "Running each fuzz target for $seconds s, $parallel at a time"
 
 # Inputs longer than the files they stand for only slow the search down.
 declare -A max_len=([command_line]=512 [turtle]=256 [text_files]=4096 [command_interpreter]=4096

@@ -181,7 +181,8 @@ TEST_P(LeaveTest, LeavesWithATone) {
 
 INSTANTIATE_TEST_SUITE_P(Menu, LeaveTest,
                          ::testing::Values(LeaveCase{"2", "replaced design.exe"},
-                                           LeaveCase{"3", "replaced drelmoot.exe"}, LeaveCase{"6", "end 0"}));
+                                           LeaveCase{"3", "replaced drelmoot.exe"}, LeaveCase{"6", "end 0"}),
+                         [](const auto& info) { return std::string("Key") + info.param.key; });
 
 // The program chain as the game's executable runs it: other programs take
 // the battle program's place, or the game stops with the platform's error.

@@ -281,7 +281,8 @@ TEST_P(FailedSaveTest, KeepsTheOldFileAndSaysSo) {
   EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"BRAVO.WAR"});
 }
 
-INSTANTIATE_TEST_SUITE_P(Designer, FailedSaveTest, ::testing::Values("ReadOnlyDirectory", "DiskFull"));
+INSTANTIATE_TEST_SUITE_P(Designer, FailedSaveTest, ::testing::Values("ReadOnlyDirectory", "DiskFull"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace talvanor

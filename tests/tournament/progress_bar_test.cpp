@@ -31,6 +31,12 @@ struct BlocksCase {
 
 void PrintTo(const BlocksCase& c, std::ostream* os) { *os << c.start << " -> " << c.current; }
 
+// "From228To128": the two sizes of a case, as a test name.
+std::string BlocksCaseName(const ::testing::TestParamInfo<BlocksCase>& info) {
+  const auto whole = [](float size) { return std::to_string(static_cast<int>(size)); };
+  return "From" + whole(info.param.start) + "To" + whole(info.param.current);
+}
+
 class ProgressBlocksTest : public ::testing::TestWithParam<BlocksCase> {};
 
 TEST_P(ProgressBlocksTest, Count) {
@@ -42,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(Formula, ProgressBlocksTest,
                          ::testing::Values(BlocksCase{228, 128, 25},  // half the work above 28 bytes
                                            BlocksCase{228, 228, 0},   // nothing done yet
                                            BlocksCase{428, 328, 12.5f},
-                                           BlocksCase{228, 29, 49.75f}));
+                                           BlocksCase{228, 29, 49.75f}),
+                         BlocksCaseName);
 
 // Sizes of 28 bytes or less: no division by zero, never past the scale.
 INSTANTIATE_TEST_SUITE_P(Clamped, ProgressBlocksTest,
@@ -53,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(Clamped, ProgressBlocksTest,
                                            BlocksCase{228, 0, 50},
                                            BlocksCase{10, 200, 50},   // start below 28
                                            BlocksCase{0, 0, 0},
-                                           BlocksCase{128, 228, 0})); // the list grew
+                                           BlocksCase{128, 228, 0}),  // the list grew
+                         BlocksCaseName);
 
 class DrawProgressBarTest : public ::testing::Test {
  protected:

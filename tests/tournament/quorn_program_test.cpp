@@ -336,8 +336,14 @@ TEST_F(QuornProgramTest, SettingsScreenKeys) {
 
 TEST_F(QuornProgramTest, QuestionMarkShowsTheUsage) {
   machine("x");
+  ::testing::internal::CaptureStdout();
   Run("quorn ?");
+  const std::string printed = ::testing::internal::GetCapturedStdout();
   EXPECT_EQ(testing::RowText(machine().screen, 2, 1, 43), "  Quorn - the Talvanor tournament organiser");
+  // Standard output has the same help, without the screen's key prompt.
+  EXPECT_NE(printed.find("\n  Quorn - the Talvanor tournament organiser\n"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("  quorn ?           this help\n"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("Press any key"), std::string::npos) << printed;
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ TEST_P(RoundRobinTest, EveryPairingOnceAndNoArmyTwiceInARound) {
   EXPECT_EQ(static_cast<int>(met.size()), n * (n - 1) / 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, RoundRobinTest, ::testing::Range(2, 10));
+INSTANTIATE_TEST_SUITE_P(Sizes, RoundRobinTest, ::testing::Range(2, 10),
+                         [](const auto& info) { return std::to_string(info.param) + "Armies"; });
 
 TEST(RoundRobin, NeedsTwoArmies) {
   EXPECT_TRUE(RoundRobin(0).empty());

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <charconv>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -281,6 +283,10 @@ void ShowUsage(Machine& machine) {
   screen.ClearScreen();
   screen.SetTextColour(15);
   for (const char* line : kLines) screen.PrintText(line, true);
+  // The same help on standard output, for a reader at a terminal (without
+  // the screen's "Press any key.").
+  for (size_t i = 0; i + 2 < std::size(kLines); ++i) std::cout << kLines[i] << '\n';
+  std::cout.flush();
   machine.Wait(0);
 }
 
