@@ -120,7 +120,7 @@ int RunHillChallenge(const HillChallengeOptions& options, Console& console);
 
 struct HillShowOptions {
   std::string dir;
-  bool json = false;
+  std::string json;  // hill.json to this file; "-": standard output
 };
 int RunHillShow(const HillShowOptions& options, Console& console);
 // Rebuilds DIR/site from hill.json (after the pages were deleted or changed).

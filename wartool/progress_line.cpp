@@ -100,7 +100,7 @@ void ProgressLine::Show(const std::string& text) {
   if (!shown_) return;
   // Fitted to the terminal, so that it never wraps; the rest of the line is
   // wiped, as an earlier line may have been longer.
-  out_ << '' << FitToColumns(text, TerminalColumns()) << "[K" << std::flush;
+  out_ << '\r' << FitToColumns(text, TerminalColumns()) << "\033[K" << std::flush;
   drawn_ = true;
 }
 

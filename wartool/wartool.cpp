@@ -231,7 +231,7 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
   HillShowOptions show_options;
   auto* hill_show = hill->add_subcommand("show", "Print the hill's standings.");
   hill_show->add_option("dir", show_options.dir, "the hill's folder")->required();
-  hill_show->add_flag("--json", show_options.json, "print hill.json");
+  hill_show->add_option("--json", show_options.json, "write hill.json to FILE (- for standard output)");
   HillShowOptions site_options;
   auto* hill_site = hill->add_subcommand("site", "Rebuild the hill's pages (DIR/site/) from hill.json.");
   hill_site->add_option("dir", site_options.dir, "the hill's folder")->required();

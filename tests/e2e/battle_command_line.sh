@@ -22,7 +22,7 @@ grep -q 'no display and no key script' "$work/errors" || fail "no key script: $(
 army=$(ls | grep -i '\.war$' | head -1)
 TALVANOR_KEYS="x" run ./vostrel "$army" nothere.war > /dev/null 2> "$work/errors" || fail "missing file exit status"
 ls | grep -qix nothere.war && fail "the missing army file was left behind"
-grep -qx 'talvanor: File not found: NOTHERE.WAR' "$work/errors" || fail "missing file: $(cat "$work/errors")"
+grep -qx "talvanor: File not found: NOTHERE.WAR (looked at $work/nothere.war)" "$work/errors" || fail "missing file: $(cat "$work/errors")"
 
 : > empty.war
 TALVANOR_KEYS="x" run ./vostrel empty.war "$army" > /dev/null || fail "empty file exit status"

@@ -1,6 +1,6 @@
 #!/bin/bash
 # The JSON of wartool odds, bench and rank, as the real binary writes it,
-# holds to its schema in docs/schemas; to standard output or to a file. The
+# holds to its schema in docs/; to standard output or to a file. The
 # ranking's grid CSV has a head line and one line per army, as the picture.
 #   wartool_json_schemas.sh GAME_DIR SOURCE_DIR
 set -euo pipefail
@@ -9,7 +9,7 @@ source_dir=${2:?source folder}
 source "$(dirname "${BASH_SOURCE[0]}")/lib/game_copy.bash"
 python3 -c 'import jsonschema' 2> /dev/null || fail "python3-jsonschema is not installed"
 enter_game_copy "$game"
-schemas=$source_dir/docs/schemas
+schemas=$source_dir/docs
 
 ./wartool odds hunters.war kamikaze.war --both --json - --sample 64 > odds-sample.json || fail "odds --sample"
 ./wartool odds bastion.war kamikaze.war --sample 16 --json odds-file.json > odds.txt || fail "odds to a file"

@@ -14,6 +14,7 @@
 #include "wartool/hill/hill_folder.h"
 #include "wartool/hill/hill_site.h"
 #include "wartool/hill/hill_text.h"
+#include "wartool/result_files.h"
 #include "wartool/interrupt_watch.h"
 #include "wartool/progress_line.h"
 
@@ -241,9 +242,11 @@ int RunHillChallenge(const HillChallengeOptions& options, Console& console) {
 }
 
 int RunHillShow(const HillShowOptions& options, Console& console) {
+  CheckResultFile(options.json, "--json");
   const HillFolder folder(options.dir);
   const HillState hill = folder.Load();
-  console.out << (options.json ? HillJson(hill) : StandingsText(hill));
+  WriteResult(options.json, HillJson(hill), console);
+  if (options.json != kStandardOutput) console.out << StandingsText(hill);
   return 0;
 }
 

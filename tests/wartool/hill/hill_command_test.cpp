@@ -73,7 +73,7 @@ TEST_F(HillCommandTest, StandingsEqualRankOnTheHillsArmiesAndTheLowestIsPushedOf
   for (const JsonValue& m : hill["members"]) {
     EXPECT_EQ(m["age"].get<int>(), 4 - m["joined"].get<int>()) << m["name"];
   }
-  ASSERT_EQ(Run({"hill", "show", "@h", "--json"}), 0);
+  ASSERT_EQ(Run({"hill", "show", "@h", "--json", "-"}), 0);
   EXPECT_EQ(out.str(), dir.Read("h/hill.json"));
   ASSERT_EQ(Run({"hill", "show", "@h"}), 0);
   for (const JsonValue& m : hill["members"]) EXPECT_NE(out.str().find(m["name"].get<std::string>()), std::string::npos);
@@ -201,7 +201,7 @@ TEST_F(HillCommandTest, BadHillsAndOptionsAreRefusedNamingTheProblem) {
       {{"hill", "show", "@empty"}, "no hill here"},
       {{"hill", "new", "@h", "--size", "3"}, "holds a hill already"},
       {{"hill", "challenge", "@h"}, "give army files or --inbox"},
-      {{"hill", "challenge", "@h", "@missing.war"}, "missing.war: cannot read"},
+      {{"hill", "challenge", "@h", "@missing.war"}, "missing.war: not found (looked at "},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Run(c.args), 2) << c.message;
