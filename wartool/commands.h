@@ -53,9 +53,13 @@ struct RankOptions {
 };
 int RunRank(const RankOptions& options, Console& console);
 
+// A bare --verify plays this many pairings of every part again.
+inline constexpr int kDefaultSpotChecks = 3;
+
 struct MergeOptions {
   std::vector<std::string> parts;
   RankOutputs outputs;
+  int verify = 0;  // pairings of every part played again before merging (0: none)
 };
 int RunMerge(const MergeOptions& options, Console& console);
 

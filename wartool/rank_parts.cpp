@@ -1,5 +1,7 @@
 #include "wartool/rank_parts.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -9,9 +11,54 @@ namespace talvanor::wartool {
 namespace {
 
 constexpr const char* kPartFormat = "wartool rank part";
-constexpr int kPartVersion = 1;
+// 2: the rules' version, the inputs and a checksum.
+constexpr int kPartVersion = 2;
 
 std::string ShardText(Shard shard) { return std::to_string(shard.index) + "/" + std::to_string(shard.count); }
+
+uint64_t Fnv1a(std::string_view bytes) {
+  uint64_t hash = 0xcbf29ce484222325u;
+  for (const unsigned char b : bytes) hash = (hash ^ b) * 0x100000001b3u;
+  return hash;
+}
+
+// The library's messages start with a bracketed code players need not see.
+std::string PlainMessage(const std::exception& e) {
+  std::string what = e.what();
+  if (const auto close = what.find("] "); what.starts_with("[json.") && close != std::string::npos) {
+    what = what.substr(close + 2);
+  }
+  return what;
+}
+
+// A word the shell passes on unchanged, quoted when it needs to be.
+std::string ShellWord(const std::string& word) {
+  const bool plain = !word.empty() && word.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                                                              "0123456789_-+=.,/:@%") == std::string::npos;
+  if (plain) return word;
+  std::string quoted = "'";
+  for (const char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+// `file` with the last number in its name that equals `from` made `to`
+// ("parts/part3.json" -> "parts/part5.json"); "-5" added before the
+// extension when its name holds no such number.
+std::string RenumberedFile(const std::string& file, int from, int to) {
+  const std::string number = std::to_string(from);
+  const size_t name_at = file.rfind('/') == std::string::npos ? 0 : file.rfind('/') + 1;
+  for (size_t end = file.size(); end > name_at; --end) {
+    const size_t begin = end - std::min(end - name_at, number.size());
+    const bool digit_before = begin > name_at && std::isdigit(static_cast<unsigned char>(file[begin - 1]));
+    const bool digit_after = end < file.size() && std::isdigit(static_cast<unsigned char>(file[end]));
+    if (file.compare(begin, end - begin, number) == 0 && !digit_before && !digit_after) {
+      return file.substr(0, begin) + std::to_string(to) + file.substr(end);
+    }
+  }
+  const size_t dot = file.rfind('.');
+  const size_t stem_end = dot == std::string::npos || dot < name_at ? file.size() : dot;
+  return file.substr(0, stem_end) + "-" + std::to_string(to) + file.substr(stem_end);
+}
 
 }  // namespace
 
@@ -102,6 +149,8 @@ std::string PartJson(const RankPart& part) {
   Json j;
   j["format"] = kPartFormat;
   j["version"] = kPartVersion;
+  j["rules"] = part.rules;
+  j["inputs"] = part.inputs;
   j["shard"] = ShardText(part.shard);
   j["states"] = part.states;
   Json armies = Json::array();
@@ -116,7 +165,14 @@ std::string PartJson(const RankPart& part) {
     pairings.push_back(pairing);
   }
   j["pairings"] = pairings;
+  j["checksum"] = PartChecksum(j);
   return j.dump(1) + "\n";
+}
+
+std::string PartChecksum(const Json& part) {
+  Json content = part;
+  content.erase("checksum");
+  return Hex(Fnv1a(content.dump()));
 }
 
 RankPart ParsePart(const std::string& text, const std::string& file) {
@@ -127,13 +183,22 @@ RankPart ParsePart(const std::string& text, const std::string& file) {
   } catch (const Json::exception&) {
     throw InputError(corrupt + " (not JSON, or cut short)");
   }
+  RankPart part;
   try {
     if (!j.is_object() || j.value("format", "") != kPartFormat) throw InputError(corrupt);
     if (j.at("version").get<int>() != kPartVersion) {
       throw InputError(file + ": written by another version of wartool (format " +
                        std::to_string(j.at("version").get<int>()) + ")");
     }
-    RankPart part;
+    if (!j.contains("checksum") || j["checksum"] != PartChecksum(j)) {
+      throw InputError(file + ": damaged (its checksum does not match its content)");
+    }
+    part.rules = j.at("rules").get<int>();
+    if (part.rules != kRulesVersion) {
+      throw InputError(file + ": played by battle rules version " + std::to_string(part.rules) +
+                       ", this wartool plays version " + std::to_string(kRulesVersion) + "; compute the shard again");
+    }
+    part.inputs = j.at("inputs").get<std::vector<std::string>>();
     try {
       part.shard = ParseShard(j.at("shard").get<std::string>());
     } catch (const InputError&) {
@@ -145,32 +210,33 @@ RankPart ParsePart(const std::string& text, const std::string& file) {
       part.armies.push_back({a.at("name").get<std::string>(), a.at("author").get<std::string>()});
       part.cells.push_back(ParseHex(a.at("cells").get<std::string>()));
     }
-    const int n = static_cast<int>(part.armies.size());
-    if (n < 2) throw std::invalid_argument("fewer than two armies");
-    const auto expected = ShardPairings(AllPairings(n), part.shard);
-    const Json& pairings = j.at("pairings");
-    if (!pairings.is_array() || pairings.size() != expected.size()) {
-      throw std::invalid_argument("not the pairings of shard " + ShardText(part.shard));
-    }
-    for (size_t i = 0; i < expected.size(); ++i) {
-      const Json& p = pairings[i];
-      if (p.at("south").get<int>() != expected[i].south || p.at("north").get<int>() != expected[i].north) {
-        throw std::invalid_argument("not the pairings of shard " + ShardText(part.shard));
-      }
-      part.pairings.push_back(expected[i]);
-      part.results.push_back(ParseTally(p, part.states));
-    }
-    return part;
   } catch (const InputError&) {
     throw;
   } catch (const std::exception& e) {
-    std::string what = e.what();
-    // The library's messages start with a bracketed code players need not see.
-    if (const auto close = what.find("] "); what.starts_with("[json.") && close != std::string::npos) {
-      what = what.substr(close + 2);
-    }
-    throw InputError(corrupt + " (" + what + ")");
+    throw InputError(corrupt + " (" + PlainMessage(e) + ")");
   }
+  const int n = static_cast<int>(part.armies.size());
+  if (n < 2) throw InputError(corrupt + " (fewer than two armies)");
+  const auto expected = ShardPairings(AllPairings(n), part.shard);
+  const Json& pairings = j.contains("pairings") ? j["pairings"] : Json();
+  const auto covers = [&](size_t i) {
+    const Json& p = pairings[i];
+    return p.is_object() && p.value("south", Json()) == expected[i].south && p.value("north", Json()) == expected[i].north;
+  };
+  if (!pairings.is_array() || pairings.size() != expected.size()) {
+    throw InputError(file + ": does not cover the pairings of shard " + ShardText(part.shard));
+  }
+  for (size_t i = 0; i < expected.size(); ++i) {
+    if (!covers(i)) throw InputError(file + ": does not cover the pairings of shard " + ShardText(part.shard));
+    try {
+      part.results.push_back(ParseTally(pairings[i], part.states));
+    } catch (const std::exception& e) {
+      throw InputError(file + ": does not add up (" + part.armies[expected[i].south].name + " against " +
+                       part.armies[expected[i].north].name + ": " + PlainMessage(e) + ")");
+    }
+    part.pairings.push_back(expected[i]);
+  }
+  return part;
 }
 
 Ranking MergeParts(const std::vector<RankPart>& parts, const std::vector<std::string>& files) {
@@ -181,12 +247,15 @@ Ranking MergeParts(const std::vector<RankPart>& parts, const std::vector<std::st
   std::map<int, std::string> seen;
   for (size_t i = 0; i < parts.size(); ++i) {
     const RankPart& part = parts[i];
-    bool same = part.states == first.states && part.shard.count == first.shard.count &&
-                part.cells == first.cells && part.armies.size() == first.armies.size();
+    bool same = part.states == first.states && part.cells == first.cells && part.armies.size() == first.armies.size();
     for (size_t a = 0; same && a < part.armies.size(); ++a) same = part.armies[a].name == first.armies[a].name;
     if (!same) {
-      throw InputError(files[i] + ": part of another ranking (its armies, start states or shard count differ from " +
-                       files[0] + ")");
+      throw InputError(files[i] + ": part of another ranking (its armies or start states differ from " + files[0] +
+                       ")");
+    }
+    if (part.shard.count != first.shard.count) {
+      throw InputError(files[i] + ": shard " + ShardText(part.shard) + " overlaps the shards of " + files[0] +
+                       " (" + ShardText(first.shard) + "); give the parts of one count");
     }
     if (const auto [at, fresh] = seen.emplace(part.shard.index, files[i]); !fresh) {
       throw InputError(files[i] + ": shard " + ShardText(part.shard) + " given twice (also " + at->second + ")");
@@ -195,12 +264,30 @@ Ranking MergeParts(const std::vector<RankPart>& parts, const std::vector<std::st
       games[part.pairings[p].south][part.pairings[p].north] = part.results[p];
     }
   }
+  std::vector<Shard> missing;
   for (int s = 1; s <= first.shard.count; ++s) {
-    if (!seen.contains(s)) {
-      throw InputError("merge: shard " + ShardText({s, first.shard.count}) + " is missing; give every part");
+    if (!seen.contains(s)) missing.push_back({s, first.shard.count});
+  }
+  if (!missing.empty()) {
+    std::string names;
+    std::string commands;
+    for (size_t m = 0; m < missing.size(); ++m) {
+      names += (m == 0 ? "" : m + 1 == missing.size() ? " and " : ", ") + ShardText(missing[m]);
+      commands += "  " + ShardCommand(first, missing[m], files[0]) + "\n";
     }
+    throw MissingShards("merge: " + std::string(missing.size() == 1 ? "shard " : "shards ") + names +
+                        (missing.size() == 1 ? " is" : " are") + " missing; nothing written. " +
+                        "Compute just " + (missing.size() == 1 ? "that" : "those") + ", then merge again:\n" +
+                        commands.substr(0, commands.size() - 1));
   }
   return Ranking(first.armies, std::move(games), first.states);
+}
+
+std::string ShardCommand(const RankPart& part, Shard shard, const std::string& file) {
+  std::string command = "wartool rank";
+  for (const std::string& input : part.inputs) command += " " + ShellWord(input);
+  if (part.states != kStartStates) command += " --sample " + std::to_string(part.states);
+  return command + " --shard " + ShardText(shard) + " --part " + ShellWord(RenumberedFile(file, part.shard.index, shard.index));
 }
 
 }  // namespace talvanor::wartool

@@ -26,7 +26,8 @@ const char kUsage[] =
     "       wartool reset FILE.war            set the record to 0 wins, 0 losses\n"
     "       wartool odds SOUTH.war NORTH.war  the exact odds of a pairing (all 65536 battles)\n"
     "       wartool rank ARMY.war... | FOLDER  standings, score matrix and picture of many armies\n"
-    "       wartool merge PART...             combine the shards of a ranking (rank --shard)\n"
+    "       wartool merge PART... [--verify [K]]\n"
+    "                                         combine the shards of a ranking (rank --shard)\n"
     "       wartool bench ARMY.war SUITE      score an army 0-100 against a folder of opponents\n"
     "       wartool evolve START.war SUITE --out BEST.war\n"
     "                                         search for a better army against a suite\n"
@@ -160,6 +161,11 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
   auto* merge = app.add_subcommand("merge", "Combine the partial results of rank --shard into one ranking.");
   merge->add_option("parts", merge_options.parts, "every partial result file")->required();
   add_outputs(merge, merge_options.outputs);
+  merge->add_option("--verify", merge_options.verify,
+                    "play K pairings of every part again, chosen here at random, and refuse a part that differs")
+      ->expected(0, 1)
+      ->default_str(std::to_string(kDefaultSpotChecks))
+      ->check(CLI::Range(1, 1'000'000));
 
   BenchOptions bench_options;
   auto* bench = app.add_subcommand("bench", "Score an army 0-100 against a benchmark suite.");

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "tests/wartool/command_fixture.h"
 #include "tests/wartool/scoring_fixtures.h"
 #include "wartool/progress_line.h"
+#include "wartool/rank_parts.h"
 #include "wartool/scoring.h"
 #include "wartool/start_states.h"
 #include "wartool/wartool.h"
@@ -21,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
+using OrderedJson = nlohmann::ordered_json;
 
 class AnalysisCommandTest : public testing::CommandFixture {
  protected:
@@ -160,6 +163,70 @@ TEST_F(RankTest, ShardsMergedGiveTheSameRankingAsOneRun) {
   EXPECT_EQ(merged.png, whole.png);
 }
 
+TEST_F(RankTest, MissingShardsAreNamedWithTheCommandsThatComputeJustThose) {
+  std::vector<std::string> merge = {"merge"};
+  for (const char* shard : {"1", "3"}) {
+    const std::string part = std::string("@part") + shard + ".json";
+    ASSERT_EQ(Run({"rank", "@armies", "--sample", "40", "--shard", std::string(shard) + "/4", "--part", part}), 0);
+    merge.push_back(part);
+  }
+  RankRun r = Rank(merge, "merged");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(r.json, "") << "nothing written from an incomplete set";
+  std::istringstream said(err.str());
+  std::string line;
+  std::getline(said, line);
+  EXPECT_NE(line.find("shards 2/4 and 4/4 are missing; nothing written"), std::string::npos) << err.str();
+  std::vector<std::vector<std::string>> commands;
+  while (std::getline(said, line)) {
+    std::istringstream words(line);
+    std::vector<std::string> args{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+    ASSERT_GE(args.size(), 2u) << line;
+    EXPECT_EQ(args[0], "wartool");
+    commands.emplace_back(args.begin() + 1, args.end());
+  }
+  ASSERT_EQ(commands.size(), 2u) << err.str();
+  for (const auto& command : commands) ASSERT_EQ(Run(command), 0) << err.str();
+  EXPECT_TRUE(fs::exists(dir.path() / "part2.json"));
+  EXPECT_TRUE(fs::exists(dir.path() / "part4.json"));
+  merge.push_back("@part2.json");
+  merge.push_back("@part4.json");
+  r = Rank(merge, "merged");
+  ASSERT_EQ(r.status, 0) << err.str();
+  EXPECT_EQ(r.json, Rank({"rank", "@armies", "--sample", "40"}, "whole").json);
+}
+
+// A part made by moving one battle from one ending to another, its figures
+// still adding up and its checksum made to fit: only playing it again shows it.
+TEST_F(RankTest, SpotChecksCatchAPartWithOneResultChanged) {
+  ASSERT_EQ(Run({"rank", "@armies", "--sample", "64", "--shard", "1/2", "--part", "@p1.json"}), 0) << err.str();
+  ASSERT_EQ(Run({"rank", "@armies", "--sample", "64", "--shard", "2/2", "--part", "@p2.json"}), 0) << err.str();
+  OrderedJson j = OrderedJson::parse(dir.Read("p2.json"));
+  OrderedJson& endings = j["pairings"][1]["endings"];
+  size_t from = 0;
+  for (size_t e = 0; e < endings.size(); ++e) {
+    if (endings[e][0] > endings[from][0]) from = e;
+  }
+  const size_t to = (from + 1) % endings.size();
+  const uint64_t moved = endings[from][1].get<uint64_t>() / endings[from][0].get<uint64_t>();
+  ASSERT_GE(endings[from][0].get<int>(), 2);
+  endings[from][0] = endings[from][0].get<int>() - 1;
+  endings[from][1] = endings[from][1].get<uint64_t>() - moved;
+  endings[to][0] = endings[to][0].get<int>() + 1;
+  endings[to][1] = endings[to][1].get<uint64_t>() + moved;
+  if (endings[to][2] == -1) endings[to][2] = 0;
+  j["checksum"] = PartChecksum(j);
+  dir.Write("changed.json", j.dump(1));
+
+  EXPECT_EQ(Rank({"merge", "@p1.json", "@changed.json"}, "trusted").status, 0) << "it adds up: " << err.str();
+  ExpectRefused({"merge", "@p1.json", "@changed.json", "--verify"}, "changed.json: spot check failed", "--verify",
+                {});
+  const RankRun checked = Rank({"merge", "@p1.json", "@p2.json", "--verify", "1"}, "checked");
+  ASSERT_EQ(checked.status, 0) << err.str();
+  EXPECT_EQ(checked.json, Rank({"rank", "@armies", "--sample", "64"}, "whole").json);
+}
+
 TEST_F(RankTest, StandingsMatrixAndPicture) {
   const RankRun r = Rank({"rank", "@duel_s.war", "@duel_n.war", "@rush_n.war", "--sample", "300", "-j", "1"}, "r");
   ASSERT_EQ(r.status, 0) << err.str();
@@ -242,13 +309,23 @@ TEST_F(RankTest, BadInputIsRefusedAndNothingIsWritten) {
   ASSERT_EQ(Run({"rank", "@armies", "--sample", "16", "--shard", "1/2", "--part", "@p1.json"}), 0) << err.str();
   ASSERT_EQ(Run({"rank", "@armies", "--sample", "16", "--shard", "2/2", "--part", "@p2.json"}), 0) << err.str();
   ASSERT_EQ(Run({"rank", "@armies", "--sample", "32", "--shard", "2/2", "--part", "@q2.json"}), 0) << err.str();
-  // Battles that do not add up, an army hash that is no hash.
+  // A byte changed in transit; battles that do not add up and an army hash
+  // that is no hash, each sealed with a checksum that fits (a faulty machine).
   std::string tampered = dir.Read("p2.json");
   tampered.replace(tampered.find("\"states\": 16"), 12, "\"states\": 17");
   dir.Write("tampered.json", tampered);
-  std::string bad_hash = dir.Read("p2.json");
-  bad_hash.replace(bad_hash.find("\"cells\": \"") + 10, 1, "x");
-  dir.Write("badhash.json", bad_hash);
+  const auto resealed = [&](const std::string& from, const std::string& to, const auto& change) {
+    OrderedJson j = OrderedJson::parse(dir.Read(from));
+    change(j);
+    j["checksum"] = PartChecksum(j);
+    dir.Write(to, j.dump(1));
+  };
+  resealed("p2.json", "unsummed.json", [](OrderedJson& j) { j["pairings"][0]["states"] = 17; });
+  resealed("p2.json", "badhash.json", [](OrderedJson& j) { j["armies"][0]["cells"] = "x0"; });
+  resealed("p2.json", "oldrules.json", [](OrderedJson& j) { j["rules"] = kRulesVersion + 1; });
+  resealed("p2.json", "otherjob.json", [](OrderedJson& j) { j["armies"][2]["cells"] = Hex(12345); });
+  resealed("p2.json", "wrongpairs.json", [](OrderedJson& j) { j["pairings"].erase(0); });
+  ASSERT_EQ(Run({"rank", "@armies", "--sample", "16", "--shard", "2/3", "--part", "@t2.json"}), 0) << err.str();
 
   struct Case {
     std::vector<std::string> args;
@@ -279,11 +356,15 @@ TEST_F(RankTest, BadInputIsRefusedAndNothingIsWritten) {
       {{"rank", "@armies", "--csv", "@nowhere/x.csv"}, "folder that does not exist"},
       {{"merge", "@p1.json", "@garbage.json"}, "garbage.json: not a partial ranking"},
       {{"merge", "@other.json"}, "other.json: not a partial ranking"},
-      {{"merge", "@p1.json", "@tampered.json"}, "tampered.json: not a partial ranking"},
+      {{"merge", "@p1.json", "@tampered.json"}, "tampered.json: damaged (its checksum does not match"},
+      {{"merge", "@p1.json", "@unsummed.json"}, "unsummed.json: does not add up (duel_s.war against rush_n.war"},
       {{"merge", "@p1.json", "@badhash.json"}, "badhash.json: not a partial ranking"},
+      {{"merge", "@p1.json", "@oldrules.json"}, "oldrules.json: played by battle rules version"},
+      {{"merge", "@p1.json", "@otherjob.json"}, "otherjob.json: part of another ranking"},
+      {{"merge", "@p1.json", "@wrongpairs.json"}, "wrongpairs.json: does not cover the pairings of shard 2/2"},
       {{"merge", "@p1.json", "@q2.json"}, "q2.json: part of another ranking"},
       {{"merge", "@p1.json", "@p1.json"}, "p1.json: shard 1/2 given twice"},
-      {{"merge", "@p1.json"}, "shard 2/2 is missing"},
+      {{"merge", "@p1.json", "@t2.json"}, "t2.json: shard 2/3 overlaps the shards of"},
       {{"merge", "@missing.json"}, "missing.json: cannot read"},
       {{"bench", "@duel_s.war", "@nowhere"}, "nowhere: no such suite (looked at "},
       {{"bench", "@duel_s.war", "@duel_n.war"}, "duel_n.war: is a file, but a suite is a folder of army files"},
