@@ -47,6 +47,7 @@ MachineOptions MachineOptions::FromEnvironment() {
   if (const std::string seed = Env("TALVANOR_SEED"); !seed.empty()) options.seed = ParseSeed(seed);
   options.key_script = Env("TALVANOR_KEYS");
   options.screenshot_path = Env("TALVANOR_SCREENSHOT");
+  options.screen_unseen = options.headless && options.screenshot_path.empty();
   options.trace_path = Env("TALVANOR_TRACE");
   if (const std::string volume = Env("TALVANOR_VOLUME"); !volume.empty()) {
     char* end = nullptr;

@@ -38,6 +38,10 @@ struct MachineOptions {
   std::optional<double> seed;       // TALVANOR_SEED=N: used in place of the time of day
   std::string key_script;           // TALVANOR_KEYS
   std::string screenshot_path;      // TALVANOR_SCREENSHOT
+  // No window and no screenshot: nothing drawn will ever be seen, so the
+  // programs may leave the screen undrawn (TALVANOR_VIDEO=none without
+  // TALVANOR_SCREENSHOT).
+  bool screen_unseen = false;
   std::string trace_path;           // TALVANOR_TRACE
   int volume = 50;                  // TALVANOR_VOLUME
   Scaling scaling = Scaling::Auto;  // TALVANOR_SCALE=integer|fit

@@ -29,7 +29,7 @@ ArmyFile ReadArmyFile(Vostrel& v, const std::string& name) {
 // North cells: an 11 x 11 box for an empty cell (one pixel over its neighbours).
 void DrawNorthCell(Vostrel& v, int x, int y, float code) {
   PlotFieldOrigin(v);
-  if (!v.mode_is(DisplayMode::kPictures)) return;
+  if (!DrawsField(v)) return;
   if (code == 0) v.m.screen.DrawBox(Step(10.0f * x, 10.0f * y), Step(10, 10), 10, true);
   if (InRange(code, 1, 18)) PutPieceAtCell(v, x, y, code);
 }
@@ -103,7 +103,7 @@ void LoadArmies(Vostrel& v) {
   for (int y = kFieldSize; y > kFieldSize - kArmyRows; --y) {
     for (int x = kFieldSize; x >= 1; --x) {
       PlotFieldOrigin(v);
-      DrawSouthCell(v, x, y, v.battle.state().cell(x, y));
+      DrawSouthCell(v, x, y, v.field().cell(x, y));
     }
   }
   if (v.mode_is(DisplayMode::kPictures)) {

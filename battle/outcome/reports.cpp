@@ -21,7 +21,7 @@ void Line(Vostrel& v, float x, float y, float colour, std::string_view text) {
 }
 
 void ShowReportScreen(Vostrel& v, Ending ending, std::string_view winner) {
-  const BattleState& b = v.battle.state();
+  const BattleState& b = v.field();
   ShowQuadrantPicture(v.m, "backgr");
   Line(v, 70, 60, 14, "BATTLE STATUS REPORT:");
   if (ending == Ending::kSouth) {
@@ -134,7 +134,7 @@ bool AddToRecord(Vostrel& v, std::string_view file_name, int64_t offset, float c
 }
 
 void FinishBattle(Vostrel& v, Ending ending) {
-  v.trace.End(EndingName(ending), v.battle.state());
+  v.trace.End(EndingName(ending), v.field());
   const bool south_won = ending == Ending::kSouth || ending == Ending::kTimeSouth;
   const bool north_won = ending == Ending::kNorth || ending == Ending::kTimeNorth;
   // A draw names no winner, shows no report and records nothing (NOT-BUGS.md).

@@ -6,6 +6,7 @@ namespace talvanor {
 
 template class Engine<NullObserver>;
 template class Engine<BattleObserver>;
+template class Engine<EventsOnly>;
 
 std::string_view EndingName(Ending ending) {
   switch (ending) {
@@ -35,6 +36,11 @@ Progress Battle::RunClick() {
 }
 
 Progress Battle::RunClick(BattleObserver& observer) { return Engine<BattleObserver>(*this, observer).RunClick(); }
+
+Progress Battle::RunClickWithoutVisits(BattleObserver& observer) {
+  EventsOnly events{observer};
+  return Engine<EventsOnly>(*this, events).RunClick();
+}
 
 Outcome Battle::Run() {
   NullObserver nobody;

@@ -52,6 +52,9 @@ class Battle {
   // battle has ended or was stopped a click does nothing.
   Progress RunClick();
   Progress RunClick(BattleObserver& observer);
+  // The same click for an observer that does not watch the scan's visits
+  // (rows and cells): quicker, and the same battle.
+  Progress RunClickWithoutVisits(BattleObserver& observer);
   // Clicks until the battle ends.
   Outcome Run();
 

@@ -13,7 +13,6 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <type_traits>
 
 #include "battle/rules/battle.h"
 #include "battle/rules/cell_draws.h"
@@ -120,8 +119,8 @@ class Engine {
     return true;
   }
 
-  // Whether anyone sees the scan's visits of the cells (NullObserver does not).
-  static constexpr bool kVisitsSeen = !std::is_same_v<Observer, NullObserver>;
+  // Whether anyone sees the scan's visits of the cells.
+  static constexpr bool kVisitsSeen = Observer::kSeesVisits;
 
   Battle& battle_;
   BattleState& b_;

@@ -9,6 +9,7 @@ namespace talvanor {
 class BattleObserver {
  public:
   virtual ~BattleObserver() = default;
+  static constexpr bool kSeesVisits = true;
 
   // The scan of a click reaches row y, and leaves it.
   virtual void RowBegins(int y) = 0;
@@ -38,6 +39,7 @@ class BattleObserver {
 
 // Watches nothing: a battle run with it compiles down to the rules alone.
 struct NullObserver {
+  static constexpr bool kSeesVisits = false;
   void RowBegins(int) {}
   void RowEnds(int) {}
   void CellVisited(int, int) {}
@@ -49,6 +51,28 @@ struct NullObserver {
   void TargetDestroyed(int, int) {}
   void SelfDestructs(int, int) {}
   void NeighbourDestroyed(int, int) {}
+};
+
+// Hands a watcher every event of the battle but the scan's visits (rows and
+// cells), for a watcher that shows no field: the scan then passes over the
+// cells that take no turn, as it does for NullObserver.
+struct EventsOnly {
+  static constexpr bool kSeesVisits = false;
+  BattleObserver& watcher;
+
+  void RowBegins(int) {}
+  void RowEnds(int) {}
+  void CellVisited(int, int) {}
+  bool StepBegins() { return watcher.StepBegins(); }
+  void PieceMoved(int from_x, int from_y, int to_x, int to_y, float code) {
+    watcher.PieceMoved(from_x, from_y, to_x, to_y, code);
+  }
+  void MoverDestroyed(int x, int y) { watcher.MoverDestroyed(x, y); }
+  void ShellFlies(int x, int y, bool north_shell) { watcher.ShellFlies(x, y, north_shell); }
+  void ShellHits(int shooter_x, int shooter_y, int x, int y) { watcher.ShellHits(shooter_x, shooter_y, x, y); }
+  void TargetDestroyed(int x, int y) { watcher.TargetDestroyed(x, y); }
+  void SelfDestructs(int x, int y) { watcher.SelfDestructs(x, y); }
+  void NeighbourDestroyed(int x, int y) { watcher.NeighbourDestroyed(x, y); }
 };
 
 }  // namespace talvanor

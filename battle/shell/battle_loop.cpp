@@ -31,14 +31,16 @@ void PrepareBattleScreen(Vostrel& v) {
 
 void RunClick(Vostrel& v) {
   FieldView view(v);
-  if (v.battle.RunClick(view) == Progress::kStopped) {
-    v.trace.End("esc", v.battle.state());
+  // Unseen, the view only pauses and reads the keys: it needs no visits.
+  const Progress click = v.screen_shown() ? v.battle.RunClick(view) : v.battle.RunClickWithoutVisits(view);
+  if (click == Progress::kStopped) {
+    v.trace.End("esc", v.field());
     v.m.EndProgram(0);
   }
   const std::optional<Ending> ending = v.battle.ending();
   if (!ending || EndsAfterTheClick(*ending)) {
     ShowStatus(v);
-    v.trace.Click(v.battle.state());
+    v.trace.Click(v.field());
   }
   if (ending) FinishBattle(v, *ending);
 }
@@ -48,10 +50,10 @@ void RunBattleLoop(Vostrel& v) {
   for (;;) {
     RunClick(v);
     if (v.m.ReadKey().Capital() == 'Q') {
-      v.trace.End("quit", v.battle.state());
+      v.trace.End("quit", v.field());
       v.m.EndProgram(0);
     }
-    if (v.mode_is(DisplayMode::kPictures) && v.sound_on()) v.m.PlayTone(v.battle.state().random_digit * 1000, 1);
+    if (v.mode_is(DisplayMode::kPictures) && v.sound_on()) v.m.PlayTone(v.field().random_digit * 1000, 1);
   }
 }
 

@@ -47,6 +47,14 @@ class Vostrel {
   CommandWords words;
 
   bool sound_on() const { return settings.sound_flag == 1; }
+  // The battle's field and engine variables to read. (Battle::state() on a
+  // battle that is not const is for changing them, and makes the next click
+  // look at the whole field again.)
+  const BattleState& field() const { return battle.state(); }
+  // False when nothing drawn will ever be seen (no window, no screenshot):
+  // the battle then leaves the field and the status undrawn. Sounds, pauses,
+  // files and keys are the same either way.
+  bool screen_shown() const { return !m.options().screen_unseen; }
   bool mode_is(DisplayMode mode) const { return settings.display_mode == static_cast<float>(mode); }
   void set_mode(DisplayMode mode) { settings.display_mode = static_cast<float>(mode); }
 };

@@ -11,7 +11,7 @@ Point CellStep(int x, int y) { return Step(10.0f * x, 10.0f * y); }
 // Plots the origin; in display mode 0 puts `image` at cell (x, y).
 void PutAtCell(Vostrel& v, int x, int y, const SpriteImage& image) {
   PlotFieldOrigin(v);
-  if (v.mode_is(DisplayMode::kPictures)) v.m.screen.PutImage(CellStep(x, y), image, PutAction::Copy);
+  if (DrawsField(v)) v.m.screen.PutImage(CellStep(x, y), image, PutAction::Copy);
 }
 
 // The 37 Hz one-tick pause tone (display mode 0, sound on only).
@@ -28,23 +28,23 @@ void SpeedDelay(Vostrel& v) {
 
 void EraseCell(Vostrel& v, int x, int y) {
   PlotFieldOrigin(v);
-  if (v.mode_is(DisplayMode::kPictures)) v.m.screen.DrawBox(CellStep(x, y), Step(9, 9), 10, true);
+  if (DrawsField(v)) v.m.screen.DrawBox(CellStep(x, y), Step(9, 9), 10, true);
 }
 
 void PutPieceAtCell(Vostrel& v, int x, int y, float code) {
   PlotFieldOrigin(v);
-  if (!v.mode_is(DisplayMode::kPictures)) return;
+  if (!DrawsField(v)) return;
   if (const SpriteImage* image = v.sprites.Piece(code)) v.m.screen.PutImage(CellStep(x, y), *image, PutAction::Copy);
 }
 
 void FieldView::RowBegins(int y) {
-  if (!v_.mode_is(DisplayMode::kPictures)) return;
+  if (!DrawsField(v_)) return;
   PlotFieldOrigin(v_);
   v_.m.screen.PutImage(At(90, 10.0f * y + 27), v_.sprites.RowMarker(), PutAction::Xor);
 }
 
 void FieldView::RowEnds(int y) {
-  if (!v_.mode_is(DisplayMode::kPictures)) return;
+  if (!DrawsField(v_)) return;
   PlotFieldOrigin(v_);
   v_.m.screen.DrawBox(At(90, 10.0f * y + 27), Step(9, 9), 0, true);
 }
@@ -59,7 +59,7 @@ void FieldView::PieceMoved(int from_x, int from_y, int to_x, int to_y, float cod
 }
 
 void FieldView::MoverDestroyed(int x, int y) {
-  if (v_.mode_is(DisplayMode::kPictures)) EraseCell(v_, x, y);
+  if (DrawsField(v_)) EraseCell(v_, x, y);
 }
 
 void FieldView::ShellFlies(int x, int y, bool north_shell) {
@@ -73,7 +73,7 @@ void FieldView::ShellFlies(int x, int y, bool north_shell) {
 void FieldView::ShellHits(int shooter_x, int shooter_y, int x, int y) {
   PutAtCell(v_, x, y, v_.sprites.HitFlash());
   PlotFieldOrigin(v_);
-  if (v_.mode_is(DisplayMode::kPictures)) v_.m.screen.DrawBox(CellStep(shooter_x, shooter_y), Step(9, 9), 15, false);
+  if (DrawsField(v_)) v_.m.screen.DrawBox(CellStep(shooter_x, shooter_y), Step(9, 9), 15, false);
 }
 
 void FieldView::TargetDestroyed(int x, int y) {
@@ -99,7 +99,8 @@ void FieldView::NeighbourDestroyed(int x, int y) {
 }
 
 void ShowStatus(Vostrel& v) {
-  const BattleState& b = v.battle.state();
+  if (!v.screen_shown()) return;
+  const BattleState& b = v.field();
   Screen& screen = v.m.screen;
   if (v.mode_is(DisplayMode::kPictures)) {
     DrawNumberAt(v.m, b.north_score, 550, 120);

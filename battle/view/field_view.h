@@ -32,7 +32,11 @@ class FieldView final : public BattleObserver {
   Vostrel& v_;
 };
 
-inline void PlotFieldOrigin(Vostrel& v) { v.m.screen.PlotPoint(At(100, 25)); }
+inline void PlotFieldOrigin(Vostrel& v) {
+  if (v.screen_shown()) v.m.screen.PlotPoint(At(100, 25));
+}
+// The field's pictures are drawn: display mode 0 on a screen someone sees.
+inline bool DrawsField(const Vostrel& v) { return v.mode_is(DisplayMode::kPictures) && v.screen_shown(); }
 
 // Plots the origin; in display mode 0 fills cell (x, y) with the empty colour.
 void EraseCell(Vostrel& v, int x, int y);

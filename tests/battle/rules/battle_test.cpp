@@ -46,6 +46,33 @@ TEST(WholeBattleTest, AnObservedBattleIsTheSameBattle) {
   }
 }
 
+// A watcher that skips the scan's visits hears every other event in the same
+// order, click by click, and the battle is the same to its last draw.
+TEST(WholeBattleTest, WithoutVisitsTheEventsAndTheBattleAreTheSame) {
+  auto without_visits = [](std::vector<std::string> events) {
+    std::erase_if(events, [](const std::string& e) { return e.starts_with("visited"); });
+    return events;
+  };
+  for (const Pairing& p : kPairings) {
+    Battle watched(GeneratedArmy(p.south), GeneratedArmy(p.north), p.start_state);
+    Battle unwatched(GeneratedArmy(p.south), GeneratedArmy(p.north), p.start_state);
+    RecordingObserver all;
+    RecordingObserver events;
+    for (int click = 1;; ++click) {
+      const Progress a = watched.RunClick(all);
+      const Progress b = unwatched.RunClickWithoutVisits(events);
+      ASSERT_EQ(a, b) << "click " << click;
+      ASSERT_EQ(without_visits(all.events), events.events) << p.south << " v " << p.north << ", click " << click;
+      ASSERT_EQ(FieldHash(watched.state()), FieldHash(unwatched.state())) << "click " << click;
+      ASSERT_EQ(watched.state().random_state, unwatched.state().random_state);
+      if (a != Progress::kGoesOn) break;
+    }
+    EXPECT_EQ(all.steps, events.steps);
+    EXPECT_EQ(events.rows, 0);
+    EXPECT_TRUE(SameOutcome(watched.outcome(), unwatched.outcome()));
+  }
+}
+
 TEST(WholeBattleTest, CodesStayValidAndScoresOnlyGrow) {
   for (const Pairing& p : kPairings) {
     Battle battle(GeneratedArmy(p.south), GeneratedArmy(p.north), p.start_state);
