@@ -59,10 +59,6 @@ class ArmyEditor {
   bool warning_ = false;
 };
 
-// The half-field as the editor shows it, home row at the top: army row 1,
-// column 1 is the 10 x 10 pixel cell whose top-left corner is (x, y).
-inline constexpr int kHalfFieldCell = 10;
-void DrawHalfField(Machine& m, const Sprites* sprites, const ArmyFile& army, int x, int y);
 
 // "- WARNING NO KEY PIECE" style remark on the army's key pieces; empty when it has one.
 std::string KeyPieceWarning(const ArmyFile& army);

@@ -6,6 +6,7 @@
 
 #include "platform/number_format.h"
 #include "screenkit/lettering.h"
+#include "battle/armies/half_field.h"
 #include "designer/army_editing.h"
 #include "designer/army_editor.h"
 
@@ -26,22 +27,6 @@ std::string Trimmed(std::string text) {
 }
 
 
-// Without sprite files each kind gets a colour of its own.
-int StandInColour(int kind) { return kind % 15 + 1; }
-
-void DrawCell(Machine& m, const Sprites* sprites, int x, int y, float code) {
-  const int kind = KindInCell(code);
-  if (code == 0) {
-    m.screen.DrawBox(At(x, y), Step(kCell - 1, kCell - 1), 10, true);
-  } else if (kind == 0) {
-    m.screen.DrawBox(At(x, y), Step(kCell - 1, kCell - 1), 4, true);  // a code no kind has
-  } else if (sprites != nullptr) {
-    m.screen.PutImage(At(x, y), *sprites->Piece(code), PutAction::Copy);
-  } else {
-    m.screen.DrawBox(At(x, y), Step(kCell - 1, kCell - 1), StandInColour(kind), true);
-  }
-}
-
 std::string PaletteLine(int kind, int count) {
   const PieceKind& k = PieceKindOf(kind);
   const std::string range = k.range > 0 ? std::to_string(k.range) : "-";
@@ -53,14 +38,6 @@ std::string PaletteLine(int kind, int count) {
 }
 
 }  // namespace
-
-void DrawHalfField(Machine& m, const Sprites* sprites, const ArmyFile& army, int x, int y) {
-  for (int row = 1; row <= kArmyRows; ++row) {
-    for (int column = 1; column <= kArmyColumns; ++column) {
-      DrawCell(m, sprites, x + kCell * (column - 1), y + kCell * (row - 1), army.cell(row, column));
-    }
-  }
-}
 
 void ArmyEditor::Draw(Machine& m, const Sprites* sprites) const {
   m.screen.ClearScreen();
@@ -93,7 +70,7 @@ void ArmyEditor::Draw(Machine& m, const Sprites* sprites) const {
     const float y = kPaletteY + kPalettePitch * static_cast<float>(kind - 1);
     const bool chosen = kind == kind_;
     DrawTextAt(m, kPaletteX, y, 14, 0, chosen ? "#" : " ", 0);
-    DrawCell(m, sprites, static_cast<int>(kPaletteX) + 12, static_cast<int>(y) + 1, static_cast<float>(kind));
+    DrawArmyCell(m, sprites, static_cast<int>(kPaletteX) + 12, static_cast<int>(y) + 1, static_cast<float>(kind));
     DrawTextAt(m, kPaletteX + 26, y, chosen ? 0 : 15, chosen ? 14 : 0, PaletteLine(kind, stats.per_kind[kind]), 0);
   }
 

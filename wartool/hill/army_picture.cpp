@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "designer/army_editor.h"
+#include "battle/armies/half_field.h"
 #include "platform/machine.h"
 #include "platform/png_writer.h"
 #include "screenkit/lettering.h"
