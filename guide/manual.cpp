@@ -1,8 +1,10 @@
 #include "guide/manual.h"
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <system_error>
+
+#include "platform/bounded_file.h"
 
 namespace talvanor {
 
@@ -48,7 +50,13 @@ std::optional<Manual> LoadManual(const std::filesystem::path& folder, size_t wid
 
   Manual manual;
   for (const auto& page : pages) {
-    std::ifstream in(page);
+    std::string text;
+    try {
+      text = ReadBoundedFile(page, kMaxPageBytes, "a page");
+    } catch (const FileRefused& refused) {
+      text = refused.what();  // the reader sees why the page is not there
+    }
+    std::istringstream in(text);
     manual.chapter_starts.push_back(static_cast<int>(manual.lines.size()));
     std::string line;
     bool first = true;

@@ -1,11 +1,11 @@
 // The game's own small command interpreter. It understands the few commands
 // the programs give it and never hands anything to a shell.
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <sstream>
 
 #include "platform/ascii.h"
+#include "platform/bounded_file.h"
 #include "platform/external_program.h"
 #include "platform/machine.h"
 #include "platform/programs.h"
@@ -150,10 +150,13 @@ void TypeFile(Machine& machine, std::string_view name, Output& output) {
     Say(machine, "File not found");
     return;
   }
-  std::ifstream in(machine.files.Resolve(name), std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  std::string text = bytes.str();
+  std::string text;
+  try {
+    text = ReadBoundedFile(machine.files.Resolve(name), kMaxTextFileBytes);
+  } catch (const FileRefused& refused) {
+    Say(machine, refused.what());
+    return;
+  }
   if (const size_t eof = text.find('\x1a'); eof != std::string::npos) text.resize(eof);
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) output.Line(ExpandForScreen(line));
@@ -225,8 +228,15 @@ int RunBatch(Machine& machine, std::string_view name, LineState& state) {
     return 0;
   }
   ++state.batch_runs;
-  std::ifstream in(machine.files.Resolve(name), std::ios::binary);
-  std::vector<std::string> lines;  // read whole: a command may rewrite the file
+  std::string text;  // read whole: a command may rewrite the file
+  try {
+    text = ReadBoundedFile(machine.files.Resolve(name), kMaxTextFileBytes, "a command file");
+  } catch (const FileRefused& refused) {
+    Say(machine, refused.what());
+    return 1;
+  }
+  std::vector<std::string> lines;
+  std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   for (const std::string& raw : lines) {
     const std::string_view line = Trim(raw);

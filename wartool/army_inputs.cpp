@@ -1,37 +1,51 @@
 #include "wartool/army_inputs.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <set>
 
 #include "platform/ascii.h"
+#include "platform/bounded_file.h"
 #include "platform/files.h"
 #include "platform/types.h"
 #include "wartool/army_layout.h"
 #include "wartool/named_files.h"
+#include "wartool/result_files.h"
 
 namespace talvanor::wartool {
 namespace fs = std::filesystem;
 
-LoadedArmy LoadArmy(const std::string& given) {
-  const std::string path = FindInput(given);
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) throw InputError(path + ": is a folder, not an army file");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(path + ": cannot read: " + std::strerror(errno));
-  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw InputError(path + ": cannot read: " + std::strerror(errno));
-  if (IsText(bytes)) throw InputError(path + ": " + kTextNotArmy);
-  if (bytes.size() < static_cast<size_t>(kArmyFileLength)) {
-    throw InputError(path + ": not an army file (" + std::to_string(bytes.size()) + " bytes, an army file has " +
-                     std::to_string(kArmyFileLength) + ")");
+namespace {
+
+std::string ReadInput(const std::string& path, size_t max_bytes, std::string_view kind) {
+  try {
+    return ReadBoundedFile(path, max_bytes, kind);
+  } catch (const FileRefused& refused) {
+    throw InputError(refused.what());
   }
-  return {path, fs::path(path).filename().string(), ArmyFile::FromBytes(bytes)};
+}
+
+}  // namespace
+
+LoadedArmy LoadArmy(const std::string& given, std::ostream* notes) {
+  const std::string path = FindInput(given);
+  const std::string bytes = ReadInput(path, kMaxArmyFileBytes, "an army file");
+  if (IsText({bytes.begin(), bytes.end()})) throw InputError(path + ": " + kTextNotArmy);
+  if (bytes.size() < static_cast<size_t>(kArmyFileLength)) {
+    if (!notes) {
+      throw InputError(path + ": not an army file (" + std::to_string(bytes.size()) + " bytes, an army file has " +
+                       std::to_string(kArmyFileLength) + ")");
+    }
+    *notes << "wartool: note: " << path << " has " << bytes.size() << " bytes, fewer than " << kArmyFileLength
+           << "; the missing fields read as 0 and blanks\n";
+  }
+  return {path, fs::path(path).filename().string(), ArmyFile::FromBytes({bytes.begin(), bytes.end()})};
+}
+
+std::string ReadTextFile(const fs::path& path, std::string_view kind) {
+  return ReadInput(path.string(), kMaxTextFileBytes, kind);
 }
 
 std::vector<LoadedArmy> LoadArmies(const std::vector<std::string>& inputs) {
@@ -65,16 +79,6 @@ std::vector<LoadedArmy> LoadArmies(const std::vector<std::string>& inputs) {
   return armies;
 }
 
-std::string ReadTextFile(const fs::path& path, const std::string& what) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) throw InputError(path.string() + ": is a folder, not " + what);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError(path.string() + ": cannot read: " + std::strerror(errno));
-  std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) throw InputError(path.string() + ": cannot read: " + std::strerror(errno));
-  return text;
-}
-
 void CheckOutputFile(const std::string& path, const char* option) {
   if (path.empty()) return;
   const fs::path p(path);
@@ -86,6 +90,59 @@ void CheckOutputFile(const std::string& path, const char* option) {
   if (fs::is_directory(p, ec)) throw InputError(path + ": " + option + " names a folder, not a file");
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
     throw InputError(path + ": " + option + " names a file in a folder that cannot be written");
+  }
+}
+
+namespace {
+
+// What makes two names one file: the device and number of a file that is
+// there (links followed), otherwise the full name with the folder's links
+// resolved.
+struct FileIdentity {
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  fs::path name;
+
+  explicit FileIdentity(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) == 0) {
+      exists = true;
+      device = st.st_dev;
+      inode = st.st_ino;
+    }
+    std::error_code ec;
+    name = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  }
+  bool operator==(const FileIdentity& other) const {
+    if (exists != other.exists) return false;
+    return exists ? device == other.device && inode == other.inode : name == other.name;
+  }
+};
+
+}  // namespace
+
+void CheckOutputFiles(const std::vector<OutputFile>& outputs, const std::vector<std::string>& inputs) {
+  std::vector<FileIdentity> input_files;
+  for (const std::string& input : inputs) input_files.emplace_back(input);
+  std::vector<std::pair<FileIdentity, const OutputFile*>> output_files;
+  for (const OutputFile& output : outputs) {
+    if (output.path.empty() || output.path == kStandardOutput) continue;
+    CheckOutputFile(output.path, output.option);
+    const FileIdentity file(output.path);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+      if (file == input_files[i]) {
+        throw InputError(output.path + ": " + output.option + " names the input " + inputs[i] +
+                         ", which it would write over");
+      }
+    }
+    for (const auto& [other_file, other] : output_files) {
+      if (file == other_file) {
+        throw InputError(output.path + ": " + output.option + " and " + other->option +
+                         " name the same file; each output needs its own");
+      }
+    }
+    output_files.emplace_back(file, &output);
   }
 }
 

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <filesystem>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "battle/rules/army_file.h"
@@ -32,20 +34,35 @@ struct LoadedArmy {
   ArmyFile army;
 };
 
-// Reads a whole army file; throws InputError naming the file and the problem.
-LoadedArmy LoadArmy(const std::string& path);
+// Reads an army file (a plain file of at most the army file's length); throws
+// InputError naming the file and the problem. A file shorter than an army file
+// is refused, or taken with its missing fields as 0 and blanks when `notes`
+// is given, where a note says so.
+LoadedArmy LoadArmy(const std::string& path, std::ostream* notes = nullptr);
+
+// The whole of a text file the commands read (a layout, a partial ranking);
+// throws InputError naming the file and the problem.
+std::string ReadTextFile(const std::filesystem::path& path, std::string_view kind);
 
 // Each argument an army file or a folder of them (every *.war in it, by name).
 // Throws InputError for a bad file, a folder without armies or an army given twice.
 std::vector<LoadedArmy> LoadArmies(const std::vector<std::string>& inputs);
 
-// Reads a whole text file; throws InputError naming the file (`what` names
-// what was expected instead of a folder: "a partial ranking").
-std::string ReadTextFile(const std::filesystem::path& path, const std::string& what);
-
 // An output file (none when `path` is empty) must go into an existing folder
 // that can be written; checked before any work. Throws InputError.
 void CheckOutputFile(const std::string& path, const char* option);
+
+// An output file of a command and the option that names it ("--out").
+struct OutputFile {
+  std::string path;  // none when empty
+  const char* option;
+};
+
+// Every output checked as CheckOutputFile does, and none of them the same file
+// as an input or as another output, also through links or another name for
+// it: nothing the command reads or writes is lost to another of its writes.
+// Throws InputError.
+void CheckOutputFiles(const std::vector<OutputFile>& outputs, const std::vector<std::string>& inputs);
 
 // Writes through a temporary file renamed over the target, so that a failed
 // write never leaves half a file. Throws OutputError.

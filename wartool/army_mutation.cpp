@@ -201,18 +201,14 @@ int SearchRandom::Below(int n) {
 }
 
 std::string EvolvableProblem(const ArmyFile& army) {
-  int keys = 0;
   for (int i = 0; i < kArmyCells; ++i) {
     const float code = army.cells[i];
     if (!(code >= 0 && code <= kKinds && code == std::floor(code))) {
       return Where(CellAt(i)) + " holds the code " + CodeText(code) +
              ", which the designer cannot place; the evolver changes only armies of codes 0-18";
     }
-    if (code == kKeyKind) ++keys;
   }
-  if (keys == 0) return "the army has no key piece (kind 9); the evolver needs exactly one";
-  if (keys > 1) return "the army has " + std::to_string(keys) + " key pieces (kind 9); the evolver needs exactly one";
-  return "";
+  return KeyPieceProblem(army, "the evolver");
 }
 
 std::string MutateBy(MutationKind kind, ArmyFile& army, SearchRandom& random) {

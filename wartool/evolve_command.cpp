@@ -117,11 +117,13 @@ int RunEvolve(const EvolveOptions& options, Console& console) {
   }
   const std::string suite_folder = FindSuite(options.suite);
   std::vector<ArmyFile> suite;
-  for (const LoadedArmy& member : LoadArmies({suite_folder})) suite.push_back(member.army);
+  std::vector<std::string> inputs = {start.path};
+  for (const LoadedArmy& member : LoadArmies({suite_folder})) {
+    suite.push_back(member.army);
+    inputs.push_back(member.path);
+  }
   if (options.threads < 0) throw InputError("-j needs a positive number of threads");
-  CheckOutputFile(options.out, "--out");
-  CheckOutputFile(options.log, "--log");
-  CheckOutputFile(options.png, "--png");
+  CheckOutputFiles({{options.out, "--out"}, {options.log, "--log"}, {options.png, "--png"}}, inputs);
 
   LibrarySuiteScoring scoring(suite, options.threads);
   if (scoring.Opponents(start.army).empty()) {

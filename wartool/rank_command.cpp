@@ -25,6 +25,10 @@ void CheckOutputs(const RankOutputs& outputs) {
   CheckOneOnStandardOutput({&outputs.csv, &outputs.matrix, &outputs.json});
 }
 
+std::vector<OutputFile> OutputsOf(const RankOutputs& outputs) {
+  return {{outputs.csv, "--csv"}, {outputs.matrix, "--matrix"}, {outputs.json, "--json"}, {outputs.png, "--png"}};
+}
+
 void WriteOutputs(const Ranking& ranking, const RankOutputs& outputs, Console& console) {
   if (!ResultOnStandardOutput({&outputs.csv, &outputs.matrix, &outputs.json})) PrintStandings(console.out, ranking);
   if (!outputs.csv.empty()) WriteResult(outputs.csv, MatrixCsv(ranking), console);
@@ -86,8 +90,12 @@ int RunRank(const RankOptions& options, Console& console) {
   if (shard && !(outputs.csv + outputs.matrix + outputs.json + outputs.png).empty()) {
     throw InputError("a shard writes only its --part file; --csv, --matrix, --json and --png come from wartool merge");
   }
-  CheckOutputs(options.outputs);
-  CheckOutputFile(options.part, "--part");
+  CheckOutputs(outputs);
+  std::vector<OutputFile> files = OutputsOf(outputs);
+  files.push_back({options.part, "--part"});
+  std::vector<std::string> inputs;
+  for (const LoadedArmy& a : loaded) inputs.push_back(a.path);
+  CheckOutputFiles(files, inputs);
 
   CommandScorer scorer(console, options.play);
   std::vector<ArmyFile> armies;
@@ -123,6 +131,7 @@ int RunMerge(const MergeOptions& options, Console& console) {
   for (const std::string& file : options.parts) parts.push_back(ParsePart(ReadTextFile(file, "a partial ranking"), file));
   const Ranking ranking = MergeParts(parts, options.parts);
   CheckOutputs(options.outputs);
+  CheckOutputFiles(OutputsOf(options.outputs), options.parts);
   if (options.verify > 0) SpotCheck(parts, options.parts, options.verify, console);
   WriteOutputs(ranking, options.outputs, console);
   return 0;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -75,12 +76,35 @@ uint64_t ParseHex(const std::string& text) {
   return value;
 }
 
+namespace {
+
+// A count of the part: a whole number in the range of T, never 0.5 taken as 0
+// or -1 as four thousand million.
+template <typename T>
+T Whole(const Json& j) {
+  if (!j.is_number_integer()) throw std::invalid_argument("a count is not a whole number: " + j.dump());
+  if (j.is_number_unsigned()) {
+    const auto value = j.get<uint64_t>();
+    if (value > static_cast<uint64_t>(std::numeric_limits<T>::max())) {
+      throw std::invalid_argument("a count is out of range: " + j.dump());
+    }
+    return static_cast<T>(value);
+  }
+  const auto value = j.get<int64_t>();
+  if (value < static_cast<int64_t>(std::numeric_limits<T>::min())) {
+    throw std::invalid_argument("a count is out of range: " + j.dump());
+  }
+  return static_cast<T>(value);
+}
+
+}  // namespace
+
 PairingResult ParseTally(const Json& j, int states) {
   PairingResult r;
-  r.states = j.at("states").get<uint32_t>();
-  r.weight = j.at("weight").get<uint64_t>();
-  r.clicks = j.at("clicks").get<uint64_t>();
-  r.longest = j.at("longest").get<uint32_t>();
+  r.states = Whole<uint32_t>(j.at("states"));
+  r.weight = Whole<uint64_t>(j.at("weight"));
+  r.clicks = Whole<uint64_t>(j.at("clicks"));
+  r.longest = Whole<uint32_t>(j.at("longest"));
   const Json& endings = j.at("endings");
   if (!endings.is_array() || endings.size() != kEndings) throw std::invalid_argument("five endings expected");
   uint64_t counted = 0;
@@ -89,9 +113,9 @@ PairingResult ParseTally(const Json& j, int states) {
     const Json& t = endings[e];
     if (!t.is_array() || t.size() != 3) throw std::invalid_argument("an ending needs [states, weight, first]");
     EndingTally& tally = r.endings[e];
-    tally.states = t[0].get<uint32_t>();
-    tally.weight = t[1].get<uint64_t>();
-    tally.first = t[2].get<int>();
+    tally.states = Whole<uint32_t>(t[0]);
+    tally.weight = Whole<uint64_t>(t[1]);
+    tally.first = Whole<int>(t[2]);
     if ((tally.states == 0) != (tally.first < 0) || tally.first >= kStartStates) {
       throw std::invalid_argument("an ending's first start state is out of place");
     }
@@ -186,9 +210,9 @@ RankPart ParsePart(const std::string& text, const std::string& file) {
   RankPart part;
   try {
     if (!j.is_object() || j.value("format", "") != kPartFormat) throw InputError(corrupt);
-    if (j.at("version").get<int>() != kPartVersion) {
+    if (Whole<int>(j.at("version")) != kPartVersion) {
       throw InputError(file + ": written by another version of wartool (format " +
-                       std::to_string(j.at("version").get<int>()) + ")");
+                       j.at("version").dump() + ")");
     }
     if (!j.contains("checksum") || j["checksum"] != PartChecksum(j)) {
       throw InputError(file + ": damaged (its checksum does not match its content)");
@@ -204,7 +228,7 @@ RankPart ParsePart(const std::string& text, const std::string& file) {
     } catch (const InputError&) {
       throw std::invalid_argument("bad shard \"" + j.at("shard").get<std::string>() + "\"");
     }
-    part.states = j.at("states").get<int>();
+    part.states = Whole<int>(j.at("states"));
     if (part.states < 1 || part.states > kStartStates) throw std::invalid_argument("bad number of start states");
     for (const Json& a : j.at("armies")) {
       part.armies.push_back({a.at("name").get<std::string>(), a.at("author").get<std::string>()});

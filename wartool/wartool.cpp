@@ -6,8 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 #include <CLI/CLI.hpp>
@@ -63,44 +61,40 @@ CLI::Validator MinutesCheck() {
       "MINUTES");
 }
 
+// Seeds a player can note and type again; a larger number is a slip.
+constexpr uint64_t kMaxSeed = 0xFFFFFFFF;
+
 struct ToolError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ToolError("cannot read " + path + ": " + std::strerror(errno));
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-ArmyFile ReadArmy(const std::string& path, std::ostream& err) {
-  const auto bytes = ReadFile(path);
-  if (IsText(bytes)) throw InputError(path + ": " + kTextNotArmy);
-  if (bytes.size() < static_cast<size_t>(kArmyFileLength)) {
-    err << "wartool: note: " << path << " has " << bytes.size() << " bytes, fewer than " << kArmyFileLength
-        << "; the missing fields read as 0 and blanks\n";
-  }
-  return ArmyFile::FromBytes(bytes);
-}
 
 void WriteArmyFile(const std::string& path, const ArmyFile& army) {
   const auto bytes = army.ToBytes();
   WriteWholeFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
-int Make(const std::string& layout_path, const std::string& war_path) {
-  const auto text = ReadFile(FindInput(layout_path));
-  if (!IsText(text)) {
+// Builds the army of a layout text; an army that cannot fight (not exactly
+// one key piece) is refused unless `force` is given.
+int Make(const std::string& layout_path, const std::string& war_path, bool force, std::ostream& out) {
+  const std::string found = FindInput(layout_path);
+  CheckOutputFiles({{war_path, "the army file"}}, {found});
+  const std::string text = ReadTextFile(found, "a layout text");
+  if (!IsText(std::vector<uint8_t>(text.begin(), text.end()))) {
     throw InputError(layout_path + ": an army file, not a layout text; \"wartool show " + layout_path +
                      "\" prints an army file as a layout text");
   }
   ArmyFile army;
   try {
-    army = ParseLayout(std::string(text.begin(), text.end()));
+    army = ParseLayout(text);
   } catch (const LayoutError& e) {
     throw ToolError(layout_path + ": " + e.what());
   }
+  if (const std::string problem = KeyPieceProblem(army, "an army that fights"); !problem.empty() && !force) {
+    throw InputError(layout_path + ": " + problem + " (--force makes the file all the same)");
+  }
   WriteArmyFile(war_path, army);
+  out << "Wrote " << war_path << " (" << TrimmedAuthor(army) << ", " << army.wins << " wins, " << army.losses
+      << " losses)\n";
   return 0;
 }
 
@@ -123,6 +117,8 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
   auto* make = app.add_subcommand("make", "Build an army file from a layout text.");
   make->add_option("layout", layout_path, "the layout text")->required();
   make->add_option("out", war_path, "the army file to write")->required();
+  bool force = false;
+  make->add_flag("--force", force, "write an army without exactly one key piece all the same");
   auto* show = app.add_subcommand("show", "Print an army file as a layout text.");
   show->add_option("army", war_path, "the army file")->required();
   auto* reset = app.add_subcommand("reset", "Set an army's record to 0 wins, 0 losses.");
@@ -186,7 +182,8 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
   evolve->add_option("--generations", evolve_options.generations, "search this many generations instead")
       ->check(CLI::Range(1, 1'000'000'000))
       ->excludes(minutes);
-  evolve->add_option("--seed", evolve_options.seed, "the seed of the random changes (default 1)");
+  evolve->add_option("--seed", evolve_options.seed, "the seed of the random changes, 0-4294967295 (default 1)")
+      ->check(CLI::Range(uint64_t{0}, kMaxSeed));
   evolve->add_option("-j,--jobs", evolve_options.threads, "threads to use (default: every core)")
       ->check(CLI::Range(1, 4096));
   evolve->add_option("--log", evolve_options.log, "write one line per confirmed improvement");
@@ -260,7 +257,7 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
     return 2;
   }
   try {
-    if (make->parsed()) return Make(layout_path, war_path);
+    if (make->parsed()) return Make(layout_path, war_path, force, out);
     if (odds->parsed()) return RunOdds(odds_options, console);
     if (rank->parsed()) return RunRank(rank_options, console);
     if (merge->parsed()) return RunMerge(merge_options, console);
@@ -272,8 +269,9 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (hill_challenge->parsed()) return RunHillChallenge(challenge_options, console);
     if (hill_show->parsed()) return RunHillShow(show_options, console);
     if (hill_site->parsed()) return RunHillSite(site_options, console);
-    const std::string army_path = FindInput(war_path);
-    ArmyFile army = ReadArmy(army_path, err);
+    const LoadedArmy loaded = LoadArmy(war_path, &err);
+    const std::string& army_path = loaded.path;
+    ArmyFile army = loaded.army;
     if (show->parsed()) {
       out << FormatLayout(army);
     } else {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 
+#include "battle/rules/piece_kinds.h"
+
 namespace talvanor {
 namespace {
 
@@ -48,6 +50,14 @@ std::vector<uint8_t> ArmyFile::ToBytes() const {
   PutFloat(bytes, kWinsOffset, wins);
   PutFloat(bytes, kLossesOffset, losses);
   return bytes;
+}
+
+std::string KeyPieceProblem(const ArmyFile& army, std::string_view who) {
+  const auto keys = std::count(army.cells.begin(), army.cells.end(), static_cast<float>(kKeyPieceKind));
+  if (keys == 1) return "";
+  const std::string needs = "; " + std::string(who) + " needs exactly one";
+  if (keys == 0) return "the army has no key piece (kind 9)" + needs;
+  return "the army has " + std::to_string(keys) + " key pieces (kind 9)" + needs;
 }
 
 }  // namespace talvanor

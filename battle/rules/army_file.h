@@ -20,6 +20,9 @@ inline constexpr int kAuthorLength = 21;
 inline constexpr int64_t kWinsOffset = 14017;
 inline constexpr int64_t kLossesOffset = 14217;
 inline constexpr int64_t kArmyFileLength = 14221;
+// The largest army file read: the designer's bytes after the record are kept
+// (a few hundred at most), and a file far larger is no army.
+inline constexpr int64_t kMaxArmyFileBytes = 64 * 1024;
 
 // Army cell k = 40 (a - 1) + (b - 1) for army row a (1 = home row, 20 = front
 // row) and army column b, in the army's own frame.
@@ -44,5 +47,10 @@ struct ArmyFile {
   float& cell(int row, int column) { return cells[ArmyCellIndex(row, column)]; }
   float cell(int row, int column) const { return cells[ArmyCellIndex(row, column)]; }
 };
+
+// "" for an army with exactly one key piece (kind 9), the designer's rule for
+// an army that can fight; otherwise what is wrong, ending with "`who` needs
+// exactly one" ("the evolver needs exactly one").
+std::string KeyPieceProblem(const ArmyFile& army, std::string_view who);
 
 }  // namespace talvanor

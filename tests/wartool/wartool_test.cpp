@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <fstream>
@@ -134,7 +135,9 @@ class WartoolCommandTest : public ::testing::Test {
   int Run(std::vector<std::string> args) {
     out.str("");
     err.str("");
-    for (size_t i = 1; i < args.size(); ++i) args[i] = (dir.path() / args[i]).string();
+    for (size_t i = 1; i < args.size(); ++i) {
+      if (!args[i].starts_with("--")) args[i] = (dir.path() / args[i]).string();
+    }
     return RunWartool(args, out, err);
   }
   testing::ScratchDir dir;
@@ -179,6 +182,41 @@ TEST_F(WartoolCommandTest, FailuresGiveAMessageAndANonZeroStatus) {
   dir.Write("short.war", std::string(100, '\0'));
   EXPECT_EQ(Run({"show", "short.war"}), 0);
   EXPECT_NE(err.str().find("fewer than 14221"), std::string::npos);
+}
+
+// An army without exactly one key piece cannot fight: make says so and
+// writes nothing unless told to; every file written is named.
+TEST_F(WartoolCommandTest, MakeHoldsTheArmyToOneKeyPiece) {
+  struct Case {
+    const char* shown;
+    std::vector<int> key_columns;  // in the home row
+    bool force;
+    int status;
+    const char* said;  // on standard error for a refusal, standard output for a file written
+  };
+  const Case cases[] = {
+      {"one key piece", {5}, false, 0, "Wrote "},
+      {"none", {}, false, 2, "k.txt: the army has no key piece (kind 9); an army that fights needs exactly one"},
+      {"two", {5, 6}, false, 2, "the army has 2 key pieces (kind 9)"},
+      {"none, insisted on", {}, true, 0, "Wrote "},
+      {"two, insisted on", {5, 6}, true, 0, "Wrote "},
+  };
+  for (const Case& c : cases) {
+    ArmyFile army;
+    for (int column : c.key_columns) army.cell(1, column) = 9;
+    dir.Write("k.txt", FormatLayout(army));
+    std::filesystem::remove(dir.path() / "k.war");
+    std::vector<std::string> args = {"make", "k.txt", "k.war"};
+    if (c.force) args.push_back("--force");
+    EXPECT_EQ(Run(args), c.status) << c.shown << ": " << err.str();
+    const std::string said = c.status == 0 ? out.str() : err.str();
+    EXPECT_NE(said.find(c.said), std::string::npos) << c.shown << ": " << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << c.shown << ": " << said;
+    EXPECT_EQ(std::filesystem::exists(dir.path() / "k.war"), c.status == 0) << c.shown;
+    if (c.status == 0) {
+      EXPECT_NE(said.find((dir.path() / "k.war").string()), std::string::npos) << c.shown;
+    }
+  }
 }
 
 // The demo armies and the hard suite shipped with the game: each a valid
