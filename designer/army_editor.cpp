@@ -136,9 +136,17 @@ void ArmyEditor::AskToSave(const std::string& name, DosFiles& files) {
 }
 
 void ArmyEditor::Save(const std::string& name, DosFiles& files) {
-  if (const auto error = SaveArmyFile(files, name, army_)) {
+  const bool own_file = !file_name_.empty() && name == Capitals(file_name_);
+  if (const auto error = SaveArmyFile(files, name, army_, own_file)) {
     Say("NOT SAVED - " + Capitals(*error), true);
     return;
+  }
+  if (own_file) {
+    // The record the file now holds.
+    if (const LoadedArmy saved = LoadArmyFile(files, name); saved.army) {
+      army_.wins = saved.army->wins;
+      army_.losses = saved.army->losses;
+    }
   }
   army_.raw = army_.ToBytes();  // what the file now holds
   file_name_ = name;

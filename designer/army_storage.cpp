@@ -18,10 +18,20 @@ LoadedArmy LoadArmyFile(const DosFiles& files, std::string_view name) {
   }
 }
 
-std::optional<std::string> SaveArmyFile(DosFiles& files, std::string_view name, const ArmyFile& army) {
-  const std::vector<uint8_t> bytes = army.ToBytes();
+std::optional<std::string> SaveArmyFile(DosFiles& files, std::string_view name, const ArmyFile& army,
+                                        bool keep_file_record) {
   try {
-    files.Replace(name, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    files.ReplaceHeld(name, kMaxArmyFileBytes, [&](const std::string& current) {
+      ArmyFile saved = army;
+      if (keep_file_record && !current.empty()) {
+        // Battles fought since the army was opened stay in its record.
+        const ArmyFile now = ArmyFile::FromBytes({current.begin(), current.end()});
+        saved.wins = now.wins;
+        saved.losses = now.losses;
+      }
+      const std::vector<uint8_t> bytes = saved.ToBytes();
+      return std::string(bytes.begin(), bytes.end());
+    });
   } catch (const DosError& error) {
     return error.what();
   }

@@ -20,9 +20,13 @@ struct LoadedArmy {
 };
 LoadedArmy LoadArmyFile(const DosFiles& files, std::string_view name);
 
-// Writes `army` (fields over its designer bytes) as `name`. Gives the system's
-// reason on failure, after which the old file is untouched and no temporary
-// file is left; std::nullopt on success.
-std::optional<std::string> SaveArmyFile(DosFiles& files, std::string_view name, const ArmyFile& army);
+// Writes `army` (fields over its designer bytes) as `name`. With
+// `keep_file_record` (the army saved into the file it was opened from), the
+// record is the one in the file at the moment of saving, read and rewritten
+// under the file's lock, so that battles fought meanwhile are kept. Gives the
+// system's reason on failure, after which the old file is untouched and no
+// temporary file is left; std::nullopt on success.
+std::optional<std::string> SaveArmyFile(DosFiles& files, std::string_view name, const ArmyFile& army,
+                                        bool keep_file_record = false);
 
 }  // namespace talvanor

@@ -177,6 +177,25 @@ OldFile LookAt(const fs::path& path) {
   return {true, S_ISREG(st.st_mode) != 0, st.st_mode & 07777};
 }
 
+// Locks `fd`, opened on the file at `path`. When the file was replaced whole
+// while this program waited, the new file is opened with `flags` and locked
+// instead, so that what is written goes into the file of that name. Gives the
+// descriptor held.
+int LockCurrentFile(int fd, const fs::path& path, int flags) {
+  for (;;) {
+    LockFd(fd, LOCK_EX);
+    struct stat held, named;
+    if (::fstat(fd, &held) != 0 || ::stat(path.c_str(), &named) != 0 ||
+        (held.st_ino == named.st_ino && held.st_dev == named.st_dev)) {
+      return fd;
+    }
+    const int newer = ::open(path.c_str(), flags | O_NONBLOCK | O_CLOEXEC);
+    if (newer < 0) return fd;
+    ::close(fd);
+    fd = newer;
+  }
+}
+
 void WriteReplacing(const fs::path& path, std::string_view bytes, const OldFile& old, Flush flush = Flush::kToDisk) {
   const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
   for (int attempt = 1;; ++attempt) {
@@ -203,23 +222,41 @@ void ReplaceFile(const fs::path& path, std::string_view bytes, Flush flush) {
   WriteReplacing(path, bytes, LookAt(path), flush);
 }
 
-void DosFiles::RemoveAbandonedTemporaryFiles() {
-  for (const std::string& name : names_.hidden_names()) {
-    if (name.size() != kTemporaryNameLength || !name.starts_with(kTemporaryPrefix)) continue;
-    const fs::path path = directory_ / name;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) continue;
-    struct stat held, named;
-    // Only a file no living program holds, and still the one of that name.
-    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-        ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
-      ::unlink(path.c_str());
-    }
-    ::close(fd);
+namespace {
+
+// Removes `name` in `directory` when it is a temporary file no living
+// program holds: a writer locks its temporary file until the rename.
+void RemoveIfAbandoned(const fs::path& directory, const std::string& name) {
+  if (name.size() != kTemporaryNameLength || !name.starts_with(kTemporaryPrefix)) return;
+  const fs::path path = directory / name;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat held, named;
+  // Only a file no living program holds, and still the one of that name.
+  if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      ::lstat(path.c_str(), &named) == 0 && named.st_ino == held.st_ino && named.st_dev == held.st_dev) {
+    ::unlink(path.c_str());
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
+void RemoveAbandonedTemporaryFiles(const fs::path& directory) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(directory, error)) {
+    RemoveIfAbandoned(directory, entry.path().filename().string());
   }
 }
 
-FileLock::~FileLock() { ::close(fd_); }
+void DosFiles::RemoveAbandonedTemporaryFiles() {
+  for (const std::string& name : names_.hidden_names()) RemoveIfAbandoned(directory_, name);
+}
+
+FileLock::~FileLock() {
+  ::close(fd_);
+  if (on_release_) on_release_();
+}
 
 DosFiles::DosFiles(fs::path directory) : directory_(std::move(directory)), names_(directory_) {}
 
@@ -387,7 +424,10 @@ void DosFiles::OpenForBytes(std::string_view name, int handle) {
 
 bool DosFiles::Writable(int handle) { return Get(handle).For(Open::Kind::Bytes).writable; }
 
-void DosFiles::LockExclusive(int handle) { LockFd(Get(handle).For(Open::Kind::Bytes).fd, LOCK_EX); }
+void DosFiles::LockExclusive(int handle) {
+  Open& open = Get(handle).For(Open::Kind::Bytes);
+  open.fd = LockCurrentFile(open.fd, open.path, open.writable ? O_RDWR | O_NOFOLLOW : O_RDONLY);
+}
 
 std::unique_ptr<FileLock> DosFiles::TryLock(std::string_view name) {
   const std::string real = RealName(name);
@@ -401,13 +441,18 @@ std::unique_ptr<FileLock> DosFiles::TryLock(std::string_view name) {
   }
   if (fd < 0) FailWithErrno(errno);
   NoteAdded(path);
-  auto lock = std::make_unique<FileLock>(fd);
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) return nullptr;
-    if (errno != EINTR) FailWithErrno(errno);
+    const int error = errno;
+    if (error == EINTR) continue;
+    ::close(fd);
+    if (error == EWOULDBLOCK) return nullptr;
+    FailWithErrno(error);
   }
-  return lock;
+  held_.insert(real);
+  return std::make_unique<FileLock>(fd, [this, real] { held_.erase(real); });
 }
+
+bool DosFiles::HeldHere(std::string_view name) const { return held_.count(RealName(name)) > 0; }
 
 void DosFiles::Close(int handle) {
   const auto it = open_.find(handle);
@@ -593,6 +638,28 @@ std::vector<uint8_t> DosFiles::ReadBytesAt(int handle, int64_t offset, int64_t c
   }
   bytes.resize(done);
   return bytes;
+}
+
+void DosFiles::ReplaceHeld(std::string_view name, size_t max_bytes,
+                           const std::function<std::string(const std::string& current)>& change) {
+  const std::string real = RealName(name);
+  const fs::path path = directory_ / real;
+  std::string current;
+  int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  // A link is replaced, never followed, as by Replace: its file's bytes are not this file's.
+  if (fd < 0 && errno != ENOENT && errno != ELOOP) FailWithErrno(errno);
+  if (fd >= 0) {
+    fd = LockCurrentFile(fd, path, O_RDONLY | O_NOFOLLOW);
+    const UniqueFd held(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Fail("Path/File access error");
+    current.resize(std::min(static_cast<size_t>(st.st_size), max_bytes));
+    ReadAt(fd, 0, current.data(), current.size());
+    ReplaceFile(path, change(current));  // the lock goes with `held`, after the rename
+  } else {
+    ReplaceFile(path, change(current));
+  }
+  names_.Added(real);
 }
 
 }  // namespace talvanor

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -34,17 +35,22 @@ namespace talvanor {
 enum class Flush { kToDisk, kNone };
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, Flush flush = Flush::kToDisk);
 
+// Removes the temporary files of ReplaceFile that programs killed while
+// writing left in `directory`; those of programs still writing stay.
+void RemoveAbandonedTemporaryFiles(const std::filesystem::path& directory);
+
 // An exclusive hold on a file, kept until the object goes (or the program
 // dies): see DosFiles::TryLock.
 class FileLock {
  public:
-  explicit FileLock(int fd) : fd_(fd) {}
+  explicit FileLock(int fd, std::function<void()> on_release = {}) : fd_(fd), on_release_(std::move(on_release)) {}
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
  private:
   int fd_;
+  std::function<void()> on_release_;
 };
 
 class DosFiles {
@@ -77,6 +83,12 @@ class DosFiles {
 
   // ReplaceFile on the file `name`.
   void Replace(std::string_view name, std::string_view bytes);
+  // Rewrites the file `name` whole from what it holds now: `change` is given
+  // its bytes (at most `max_bytes`; none for a new file) and gives the new
+  // ones, while this program holds the file as LockExclusive does, so that no
+  // record another program adds falls between the read and the rewrite.
+  void ReplaceHeld(std::string_view name, size_t max_bytes,
+                   const std::function<std::string(const std::string& current)>& change);
   // Removes the temporary files that programs killed while writing left;
   // those of programs still writing are locked and stay.
   void RemoveAbandonedTemporaryFiles();
@@ -95,7 +107,11 @@ class DosFiles {
 
   // An exclusive hold on the file `name` (created when missing) for one
   // program at a time; nullopt while another program holds it.
+  // The lock must go before this object.
   std::unique_ptr<FileLock> TryLock(std::string_view name);
+  // Whether a program of this game run (one that called the one asking) holds
+  // the file `name` through TryLock.
+  bool HeldHere(std::string_view name) const;
 
   // --- handles (numbers 1-15)
   void OpenForReading(std::string_view name, int handle);
@@ -141,6 +157,7 @@ class DosFiles {
   std::map<std::string, std::string> aliases_;  // ALIAS~1.WAR -> real name
   std::map<std::string, std::string> kept_aliases_;
   std::set<std::string> player_paths_;  // as aliases_, but whether the file is there or not
+  std::set<std::string> held_;  // real names of the files TryLock holds
 };
 
 }  // namespace talvanor

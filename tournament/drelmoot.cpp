@@ -7,6 +7,7 @@
 
 #include "platform/machine.h"
 #include "tournament/progress_bar.h"
+#include "tournament/quorn/phase_files.h"
 
 namespace talvanor {
 
@@ -14,8 +15,7 @@ namespace {
 
 constexpr int kFile = 1;
 constexpr int kStopColour = 12;  // light red
-// Held by the runner at work in a folder (a hidden file).
-constexpr const char* kRunnerLock = ".drelmoot.lock";
+using quorn::kRunnerLock;
 
 // The finish mark kept in final.dat: 0 while a tournament is unfinished, 1
 // once it is complete.

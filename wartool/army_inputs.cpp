@@ -91,6 +91,8 @@ void CheckOutputFile(const std::string& path, const char* option) {
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
     throw InputError(path + ": " + option + " names a file in a folder that cannot be written");
   }
+  // What an earlier writer killed there left behind goes before this one writes.
+  RemoveAbandonedTemporaryFiles(folder);
 }
 
 namespace {

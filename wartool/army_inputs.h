@@ -49,7 +49,8 @@ std::string ReadTextFile(const std::filesystem::path& path, std::string_view kin
 std::vector<LoadedArmy> LoadArmies(const std::vector<std::string>& inputs);
 
 // An output file (none when `path` is empty) must go into an existing folder
-// that can be written; checked before any work. Throws InputError.
+// that can be written; checked before any work, when the temporary files that
+// killed writers left in that folder are removed. Throws InputError.
 void CheckOutputFile(const std::string& path, const char* option);
 
 // An output file of a command and the option that names it ("--out").

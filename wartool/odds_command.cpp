@@ -146,7 +146,7 @@ std::vector<std::string> WriteReplays(const OddsOptions& options, const LoadedAr
     outputs.replay = stem.string() + ".replay";
     outputs.html = stem.string() + ".html";
     outputs.game_dir = options.game_dir;
-    WriteReplayOutputs(replay, outputs);
+    WriteReplayOutputs(replay, outputs, {options.south, options.north});
     pages.push_back(outputs.html);
   }
   return pages;

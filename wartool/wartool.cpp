@@ -98,9 +98,7 @@ int Make(const std::string& layout_path, const std::string& war_path, bool force
   return 0;
 }
 
-}  // namespace
-
-int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
+int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
   if (args.empty()) {
     err << kUsage;
     return 2;
@@ -275,6 +273,7 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (show->parsed()) {
       out << FormatLayout(army);
     } else {
+      CheckOutputFiles({{war_path, "the army file"}}, {});
       army.wins = 0;
       army.losses = 0;
       WriteArmyFile(army_path, army);
@@ -290,6 +289,20 @@ int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ost
     err << "wartool: " << e.what() << "\n";
     return 1;
   }
+}
+
+}  // namespace
+
+int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool progress) {
+  errno = 0;
+  const int status = RunCommand(args, out, err, progress);
+  // Results that never reached their reader (a full disk, a closed pipe) are a failure.
+  out.flush();
+  if (out) return status;
+  const int error = errno;
+  err << "wartool: the results could not be written to the standard output"
+      << (error != 0 ? std::string(": ") + std::strerror(error) : std::string()) << "\n";
+  return status != 0 ? status : 1;
 }
 
 }  // namespace talvanor::wartool

@@ -12,7 +12,8 @@ namespace talvanor::wartool {
 extern const char kUsage[];
 
 // Runs one command and its arguments (without the program name). Gives the
-// exit status: 0 done, 1 failed, 2 bad usage or bad input. `progress`: err is
+// exit status: 0 done, 1 failed (also when `out` could not take the
+// results), 2 bad usage or bad input. `progress`: err is
 // a terminal that shows the progress line of long commands.
 int RunWartool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                bool progress = false);

@@ -23,6 +23,7 @@ ArmyFile ReadArmyFile(Vostrel& v, const std::string& name) {
   files.OpenForBytes(name, kHandle);
   const std::vector<uint8_t> bytes = files.ReadBytesAt(kHandle, 0, kArmyFileLength);
   files.Close(kHandle);
+  if (bytes.size() < static_cast<size_t>(kArmyFileLength)) v.partial_armies.insert(name);
   return ArmyFile::FromBytes(bytes);
 }
 

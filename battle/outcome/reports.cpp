@@ -111,6 +111,12 @@ bool ShowsReport(const Vostrel& v) { return !v.mode_is(DisplayMode::kText) && !v
 }  // namespace
 
 bool AddToRecord(Vostrel& v, std::string_view file_name, int64_t offset, float change) {
+  if (v.partial_armies.count(std::string(file_name))) {
+    std::cerr << "talvanor: " << dos_names::TrimName(file_name) << " was not a whole army file (fewer than "
+              << kArmyFileLength << " bytes) when the battle began; its record is left as it is. "
+              << "Make an army file of it with the designer or \"wartool make\".\n";
+    return false;
+  }
   DosFiles& files = v.m.files;
   files.OpenForBytes(file_name, kHandle);
   if (!files.Writable(kHandle)) {

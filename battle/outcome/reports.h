@@ -15,8 +15,9 @@ namespace talvanor {
 [[noreturn]] void FinishBattle(Vostrel& v, Ending ending);
 
 // Adds `change` to the single at `offset` (wins or losses) inside the army
-// file. An army file that is a symbolic link may fight, but its record is
-// left alone, with a notice on standard error: gives false.
+// file. An army file that is a symbolic link, or that was shorter than an
+// army file when the battle began, may fight, but its record is left alone,
+// with a notice on standard error: gives false.
 bool AddToRecord(Vostrel& v, std::string_view file_name, int64_t offset, float change = 1);
 
 }  // namespace talvanor

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "battle/rules/battle.h"
@@ -42,6 +43,9 @@ class Vostrel {
   std::string south_file;  // as received: upper-cased from the command line,
   std::string north_file;  // or 12-character entries from the chooser
   Battle battle;           // built by LoadArmies
+  // The army files that were shorter than an army file when LoadArmies read
+  // them (a layout text, a cut file): no record is ever written into them.
+  std::set<std::string> partial_armies;
   BattleTrace trace;
   float word_count = 0;
   CommandWords words;

@@ -3,6 +3,7 @@
 #include <csignal>
 
 #include "battle/rules/army_file.h"
+#include "battle/armies/load_armies.h"
 #include "battle/outcome/reports.h"
 #include "tests/battle/battle_fixture.h"
 
@@ -199,6 +200,38 @@ TEST_F(EndingsTest, ALinkedArmyFightsButItsRecordIsLeftAlone) {
   EXPECT_EQ(Wins("SOUTH.WAR"), 3);  // read through the link
   EXPECT_EQ(Losses("NORTH.WAR"), 5);
   EXPECT_EQ(dir_.Read("results.dat"), "SOUTH.WAR\r\n");
+}
+
+// An army that was no whole army file when the battle began (a designer's
+// layout text, a cut file) fights, but no record is written into it: the text
+// stays as it was, with a notice that says what to do; the other army's
+// record and the result count.
+TEST_F(EndingsTest, NoRecordIsWrittenIntoWhatWasNoArmyFile) {
+  struct Case {
+    const char* shown;
+    std::string south;  // the file's bytes
+    Ending ending;
+  };
+  const std::string layout = "author: Ann\n" + std::string(40, '.') + "\n";
+  const Case cases[] = {
+      {"a layout text that won", layout, Ending::kSouth},
+      {"a layout text that lost", layout, Ending::kNorth},
+      {"an army file cut short", ArmyBytes(ArmyFile{}).substr(0, 14000), Ending::kSouth},
+  };
+  for (const Case& c : cases) {
+    dir_.Write("SOUTH.WAR", c.south);
+    dir_.Write("NORTH.WAR", ArmyBytes(ArmyFile{}));
+    v.partial_armies.clear();
+    LoadArmies(v);
+    v.settings.tournament_flag = 1;
+    ::testing::internal::CaptureStderr();
+    EXPECT_THROW(FinishBattle(v, c.ending), ProgramEnded) << c.shown;
+    const std::string notice = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(notice.find("SOUTH.WAR was not a whole army file"), std::string::npos) << c.shown << ": " << notice;
+    EXPECT_NE(notice.find("wartool make"), std::string::npos) << c.shown << ": " << notice;
+    EXPECT_EQ(dir_.Read("SOUTH.WAR"), c.south) << c.shown;
+    EXPECT_EQ(c.ending == Ending::kSouth ? Losses("NORTH.WAR") : Wins("NORTH.WAR"), 1) << c.shown;
+  }
 }
 
 }  // namespace

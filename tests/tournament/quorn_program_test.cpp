@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "tests/support/test_support.h"
 #include "tests/tournament/text_cells.h"
 #include "tournament/quorn/phase_files.h"
@@ -210,6 +212,56 @@ TEST_F(QuornProgramTest, AResumedPhaseTakesInTheResultSavedBeforeTheStop) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "results.dat"));
     EXPECT_FALSE(std::filesystem::exists(dir.path() / quorn::kStartedFile));
   }
+}
+
+// The runner killed during a battle, then another battle fought in the
+// folder in tournament mode: its results.dat is not the pending battle's, and
+// the pending battle is fought on the resume.
+TEST_F(QuornProgramTest, AResultOfAnotherBattleIsNotTakenForThePendingOne) {
+  struct Case {
+    const char* shown;
+    const char* result;  // "" for the draw's empty line; "NORTH" for the pending battle's north army
+    bool older;          // written before the pending battle was started
+  };
+  for (const Case c : {Case{"another pair's winner", "DELTA.WAR", false}, Case{"a draw before the start", "", true},
+                       Case{"this battle's army, before the start", "NORTH", true}}) {
+    SCOPED_TRACE(c.shown);
+    machine_.reset();
+    fought.clear();
+    Run("quorn");
+    const quorn::Battle first = State().battles[0];
+    dir.Write("results.dat", (c.result == std::string("NORTH") ? first.north : std::string(c.result)) + "\r\n");
+    dir.Write(quorn::kStartedFile, "1 " + first.south + " " + first.north + "\r\n");
+    const auto started = std::filesystem::last_write_time(dir.path() / quorn::kStartedFile);
+    std::filesystem::last_write_time(dir.path() / "results.dat",
+                                     started + (c.older ? -std::chrono::seconds(5) : std::chrono::seconds(5)));
+    machine_.reset();  // the runner started again, the tournament resumed
+    EXPECT_EQ(machine().RunCommand("trun.bat"), 0);
+    ASSERT_EQ(fought.size(), 2u) << "the pending battle was not fought";
+    EXPECT_EQ(fought[0], first.south + " " + first.north);
+    // The stand-in's winner (the first in the alphabet), not the stray result.
+    EXPECT_EQ(State().battles[0].outcome, first.south < first.north ? Outcome::SouthWon : Outcome::NorthWon);
+  }
+}
+
+// A set-up started while a runner fights the tournament (another terminal)
+// leaves every file of it as it is; once the runner has ended, it goes ahead.
+TEST_F(QuornProgramTest, SetUpLeavesARunningTournamentAlone) {
+  Run("quorn");
+  const std::string state = dir.Read(quorn::kStateFile);
+  const std::string batch = dir.Read("trun.bat");
+  dir.Write("DELTA.WAR", "army");
+  {
+    DosFiles elsewhere(dir.path());
+    const auto runner = elsewhere.TryLock(quorn::kRunnerLock);
+    ASSERT_TRUE(runner);
+    machine_.reset();
+    EXPECT_EQ(machine().RunCommand("quorn"), 1);
+    EXPECT_EQ(dir.Read(quorn::kStateFile), state);
+    EXPECT_EQ(dir.Read("trun.bat"), batch);
+  }
+  EXPECT_EQ(machine().RunCommand("quorn"), 0);
+  EXPECT_EQ(State().armies.size(), 4u);
 }
 
 // The game killed right after a battle saved its result, and the tournament

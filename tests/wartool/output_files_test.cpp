@@ -1,10 +1,15 @@
 // What a command writes never lands on what it reads or on another of its
 // outputs, whatever names or links lead there; and the numbers it is given
 // are taken only when they mean what they say.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -65,12 +70,15 @@ TEST_F(OutputFilesTest, AnOutputOverAnInputOrAnotherOutputIsRefused) {
       {{"evolve", "@rec.war", "@c3", "--generations", "1", "--out", "@best.war", "--png", "@c3-link/../best.war"},
        "--png and --out name the same file"},
       {{"make", "@k.txt", "@k.txt"}, "the army file names the input"},
+      {{"replay", "@rec.war", "@c3/rush.war", "--seed", "1", "--gif", "@rec-link.war"}, "--gif names the input"},
+      {{"replay", "@rec.war", "@c3/rush.war", "--seed", "1", "--out", "@b.replay", "--html", "@b.replay"},
+       "--html and --out name the same file"},
   };
   const auto before = Contents();
   for (const Case& c : cases) {
     std::string words;
     for (const std::string& a : c.args) words += a + " ";
-    ExpectRefused(c.args, c.message, words, {"out.csv", "out.json", "best.war"});
+    ExpectRefused(c.args, c.message, words, {"out.csv", "out.json", "best.war", "b.replay"});
     EXPECT_EQ(Contents(), before) << words;
   }
 }
@@ -104,6 +112,56 @@ TEST_F(OutputFilesTest, NumbersThatDoNotMeanWhatTheySayAreRefused) {
   // The largest seed is taken: the command goes on to its next check.
   ExpectRefused({"evolve", "@rec.war", "@c3", "--out", "@nowhere/best.war", "--seed", "4294967295"},
                 "--out names a file in a folder that does not exist", "largest seed", {});
+}
+
+// Standard output on a full disk: every command that prints says that its
+// results were lost and ends with a failure.
+TEST_F(OutputFilesTest, ResultsThatCannotBeWrittenAreAFailure) {
+  struct FullDisk : std::streambuf {
+    int overflow(int) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+  };
+  const std::vector<std::vector<std::string>> commands = {
+      {"help"},
+      {"show", "@rec.war"},
+      {"make", "@k.txt", "@made.war"},
+      {"odds", "@rec.war", "@c3/rush.war", "--sample", "2"},
+      {"rank", "@c3", "--sample", "2"},
+      {"merge", "@p.json"},
+      {"bench", "@rec.war", "@c3", "--sample", "2"},
+  };
+  for (std::vector<std::string> args : commands) {
+    for (std::string& a : args) {
+      if (a.starts_with("@")) a = Path(a.substr(1));
+    }
+    FullDisk full;
+    std::ostream out_on_full_disk(&full);
+    std::ostringstream said;
+    EXPECT_EQ(RunWartool(args, out_on_full_disk, said), 1) << args[0];
+    EXPECT_NE(said.str().find("wartool: the results could not be written to the standard output"), std::string::npos)
+        << args[0] << ": " << said.str();
+  }
+}
+
+// A writer killed before its rename leaves a locked-no-more temporary file;
+// the next command writing into that folder removes it, and leaves alone the
+// one a living writer still holds.
+TEST_F(OutputFilesTest, TemporaryFilesOfKilledWritersGo) {
+  dir.Write(".talvanor-AbCd12", "half an army");
+  dir.Write(".talvanor-live01", "being written");
+  dir.Write(".talvanor-notes.txt", "a player's own file");
+  const int held = ::open((dir.path() / ".talvanor-live01").c_str(), O_RDONLY);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"make", "@k.txt", "@made.war"}, {"reset", "@rec.war"}}) {
+    dir.Write(".talvanor-AbCd12", "half an army");
+    ASSERT_EQ(Run(args), 0) << err.str();
+    EXPECT_FALSE(fs::exists(dir.path() / ".talvanor-AbCd12")) << args[0];
+    EXPECT_TRUE(fs::exists(dir.path() / ".talvanor-live01")) << args[0];
+    EXPECT_TRUE(fs::exists(dir.path() / ".talvanor-notes.txt")) << args[0];
+  }
+  ::close(held);
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ inline constexpr const char* kStateFile = "quorn.dat";
 // The battle started and not yet taken in ("N SOUTH.WAR NORTH.WAR"): with
 // it, a results.dat found after the runner was stopped belongs to a battle.
 inline constexpr const char* kStartedFile = "quorn.btl";
+// Held by the tournament runner at work in a folder (a hidden file), and by a
+// set-up, which would otherwise replace the files of a running tournament.
+inline constexpr const char* kRunnerLock = ".drelmoot.lock";
 
 // The lines of trun.bat: a "quorn fight" line for each battle still to play
 // in the current phase.

@@ -2,9 +2,11 @@
 
 #include <cctype>
 #include <charconv>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +79,19 @@ std::optional<Outcome> OutcomeOf(const Battle& battle, const std::string& winner
   return std::nullopt;
 }
 
+// Whether the result waiting from a stopped runner can be the started
+// battle's: written after the battle was started, and naming one of its two
+// armies (or the draw's empty line). Any other battle fought in the folder
+// meanwhile (a player trying something) leaves a result that is not.
+bool ResultOfStartedBattle(const DosFiles& files, const Battle& battle, const std::string& winner) {
+  if (!OutcomeOf(battle, winner)) return false;
+  std::error_code error;
+  const auto result_time = std::filesystem::last_write_time(files.Resolve(kResultsFile), error);
+  if (error) return false;
+  const auto started_time = std::filesystem::last_write_time(files.Resolve(quorn::kStartedFile), error);
+  return !error && result_time >= started_time;
+}
+
 // Moves on to the first phase, from the current one, with a battle to fight.
 // A battle against an army file that has gone can never be fought: it becomes
 // void in every phase passed over and in the phase reached. Each battle is
@@ -118,6 +133,17 @@ void Publish(DosFiles& files, Tournament& t) {
 }
 
 void SetUp(Machine& machine) {
+  // The runner sets up its own tournament; any other set-up waits until no
+  // runner is at work here.
+  std::unique_ptr<FileLock> runner;
+  if (!machine.files.HeldHere(quorn::kRunnerLock)) {
+    runner = machine.files.TryLock(quorn::kRunnerLock);
+    if (!runner) {
+      Say(machine, "quorn: a tournament is running in this folder; it is left as it is.");
+      Say(machine, "Set up a new tournament once its runner (DRELMOOT) has ended.");
+      machine.EndProgram(1);
+    }
+  }
   const auto settings = quorn::LoadSettings(machine.files);
   const auto armies = quorn::TournamentArmies(machine.files, settings);
   Tournament t = quorn::NewTournament(armies, settings.battles_per_pairing, settings.display_mode);
@@ -191,9 +217,12 @@ void FightBattle(Machine& machine, const std::vector<std::string>& words) {
   }
   if (started) {
     if (const auto winner = ReadWinner(files)) {
-      Say(machine, line->title + "the result saved before the tournament stopped counts.");
-      TakeIn(machine, *line, *winner);
-      return;
+      if (ResultOfStartedBattle(files, line->battle(), *winner)) {
+        Say(machine, line->title + "the result saved before the tournament stopped counts.");
+        TakeIn(machine, *line, *winner);
+        return;
+      }
+      Say(machine, line->title + "RESULTS.DAT holds another battle's result; this one is fought again.");
     }
   }
   if (!files.Exists(line->battle().south) || !files.Exists(line->battle().north)) {

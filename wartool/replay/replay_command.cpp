@@ -133,7 +133,7 @@ int RunReplay(const ReplayOptions& options, Console& console) {
     throw InputError("nothing to write: give --out FILE.replay, --html FILE.html or --gif FILE.gif");
   }
   const Replay replay = ReplayToWrite(options);
-  WriteReplayOutputs(replay, out);
+  WriteReplayOutputs(replay, out, options.inputs);
   console.out << Summary(replay) << "\n";
   for (const std::string& file : {out.replay, out.html, out.gif}) {
     if (!file.empty()) console.out << "wrote " << file << "\n";

@@ -1,10 +1,7 @@
 #include "wartool/replay/replay_file.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -197,11 +194,7 @@ std::string FormatReplay(const Replay& replay) {
 Replay ParseReplay(std::string_view text, const std::string& source) { return ReplayReader(text, source).Read(); }
 
 Replay ReadReplay(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw InputError("cannot read " + path.string() + ": " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseReplay(text.str(), path.string());
+  return ParseReplay(ReadInputText(path.string(), "a replay file"), path.string());
 }
 
 }  // namespace talvanor::wartool

@@ -14,10 +14,8 @@ std::string ReplayPageHtml(const Replay& replay, const FieldTiles& tiles) {
   return BattlePage(replay, RecordBattle(replay.south.army, replay.north.army, replay.start_state()), tiles);
 }
 
-void WriteReplayOutputs(const Replay& replay, const ReplayOutputs& outputs) {
-  CheckOutputFile(outputs.replay, "--out");
-  CheckOutputFile(outputs.html, "--html");
-  CheckOutputFile(outputs.gif, "--gif");
+void WriteReplayOutputs(const Replay& replay, const ReplayOutputs& outputs, const std::vector<std::string>& inputs) {
+  CheckOutputFiles({{outputs.replay, "--out"}, {outputs.html, "--html"}, {outputs.gif, "--gif"}}, inputs);
   if (!outputs.replay.empty()) WriteWholeFile(outputs.replay, FormatReplay(replay));
   if (outputs.html.empty() && outputs.gif.empty()) return;
   const FieldTiles tiles = FieldTiles::FromGameFolder(outputs.game_dir);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "wartool/replay/replay_file.h"
 
@@ -24,9 +25,10 @@ class FieldTiles;
 // The page of a replay: the battle recorded and drawn with `tiles`.
 std::string ReplayPageHtml(const Replay& replay, const FieldTiles& tiles);
 
-// Checks the output folders first; then writes every output asked for, each
-// whole. Throws InputError (bad folder, missing pictures) or OutputError.
-void WriteReplayOutputs(const Replay& replay, const ReplayOutputs& outputs);
+// Checks the output folders first, and that no output is one of the `inputs`
+// or another output; then writes every output asked for, each whole. Throws
+// InputError (bad folder, missing pictures, an output over an input) or OutputError.
+void WriteReplayOutputs(const Replay& replay, const ReplayOutputs& outputs, const std::vector<std::string>& inputs);
 
 // The game folder: the folder of the running wartool.
 std::filesystem::path WartoolFolder();
