@@ -194,7 +194,7 @@ std::string FormatReplay(const Replay& replay) {
 Replay ParseReplay(std::string_view text, const std::string& source) { return ReplayReader(text, source).Read(); }
 
 Replay ReadReplay(const std::filesystem::path& path) {
-  return ParseReplay(ReadInputText(path.string(), "a replay file"), path.string());
+  return ParseReplay(ReadTextFile(path, "a replay file"), path.string());
 }
 
 }  // namespace talvanor::wartool
