@@ -659,7 +659,7 @@ void DosFiles::ReplaceHeld(std::string_view name, size_t max_bytes,
   } else {
     ReplaceFile(path, change(current));
   }
-  names_.Added(real);
+  NoteAdded(path);
 }
 
 }  // namespace talvanor

@@ -32,7 +32,7 @@ std::string ReadInput(const std::string& path, size_t max_bytes, std::string_vie
 LoadedArmy LoadArmy(const std::string& given, std::ostream* notes) {
   const std::string path = FindInput(given);
   const std::string bytes = ReadInput(path, kMaxArmyFileBytes, "an army file");
-  if (IsText({bytes.begin(), bytes.end()})) throw InputError(path + ": " + kTextNotArmy);
+  if (IsText(std::vector<uint8_t>(bytes.begin(), bytes.end()))) throw InputError(path + ": " + kTextNotArmy);
   if (bytes.size() < static_cast<size_t>(kArmyFileLength)) {
     if (!notes) {
       throw InputError(path + ": not an army file (" + std::to_string(bytes.size()) + " bytes, an army file has " +
