@@ -448,11 +448,14 @@ std::unique_ptr<FileLock> DosFiles::TryLock(std::string_view name) {
     if (error == EWOULDBLOCK) return nullptr;
     FailWithErrno(error);
   }
-  held_.insert(real);
-  return std::make_unique<FileLock>(fd, [this, real] { held_.erase(real); });
+  held_->insert(real);
+  // A lock may outlive these files (a program's lock kept by its caller).
+  return std::make_unique<FileLock>(fd, [held = std::weak_ptr(held_), real] {
+    if (const auto names = held.lock()) names->erase(real);
+  });
 }
 
-bool DosFiles::HeldHere(std::string_view name) const { return held_.count(RealName(name)) > 0; }
+bool DosFiles::HeldHere(std::string_view name) const { return held_->count(RealName(name)) > 0; }
 
 void DosFiles::Close(int handle) {
   const auto it = open_.find(handle);

@@ -157,7 +157,8 @@ class DosFiles {
   std::map<std::string, std::string> aliases_;  // ALIAS~1.WAR -> real name
   std::map<std::string, std::string> kept_aliases_;
   std::set<std::string> player_paths_;  // as aliases_, but whether the file is there or not
-  std::set<std::string> held_;  // real names of the files TryLock holds
+  // Real names of the files TryLock holds, shared with the locks.
+  std::shared_ptr<std::set<std::string>> held_ = std::make_shared<std::set<std::string>>();
 };
 
 }  // namespace talvanor
