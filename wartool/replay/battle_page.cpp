@@ -8,6 +8,7 @@
 
 #include "platform/screen.h"
 #include "wartool/army_inputs.h"
+#include "wartool/hill/site_html.h"
 #include "wartool/picture_canvas.h"
 #include "wartool/replay/page_data.h"
 
@@ -56,7 +57,7 @@ std::string ArmyCaption(const ReplayArmy& army) {
 std::string PlainText(const std::string& text) {
   std::string plain;
   for (char c : text) plain += (c >= 32 && c < 127) ? c : '?';
-  return HtmlEscaped(plain);
+  return site::Escape(plain);
 }
 
 // The looks a cell can have: the battle picture beneath, then the tiles.

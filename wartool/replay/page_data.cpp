@@ -25,18 +25,4 @@ std::string PngDataUri(const std::vector<uint8_t>& pixels, int width, int height
   return "data:image/png;base64," + Base64(EncodePalettedPng(pixels.data(), width, height, kVgaPalette));
 }
 
-std::string HtmlEscaped(std::string_view text) {
-  std::string escaped;
-  for (char c : text) {
-    switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '>': escaped += "&gt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
-    }
-  }
-  return escaped;
-}
-
 }  // namespace talvanor::wartool

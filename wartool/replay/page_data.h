@@ -16,7 +16,4 @@ std::string Base64(std::string_view bytes);
 // A PNG data: address of `width` x `height` colour indices in the game's palette.
 std::string PngDataUri(const std::vector<uint8_t>& pixels, int width, int height);
 
-// `text` with &, <, > and " written as entities.
-std::string HtmlEscaped(std::string_view text);
-
 }  // namespace talvanor::wartool
