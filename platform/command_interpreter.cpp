@@ -123,15 +123,18 @@ void Say(Machine& machine, std::string_view text) { Output(machine, "", false).L
 
 // A program's error is shown even while the caller hides the output of its
 // commands in colour 0, and goes to standard error as well.
-void SayError(Machine& machine, std::string_view program, const DosError& error) {
+void SayError(Machine& machine, std::string_view program, std::string_view shown, std::string_view logged) {
   Screen& screen = machine.screen;
   const int colour = screen.text_colour();
   if (colour == 0) screen.SetTextColour(kErrorColour);
-  Say(machine, error.what());
+  Say(machine, shown);
   screen.SetTextColour(colour);
-  std::cerr << "talvanor: " << AsciiLower(program) << ": " << error.what();
-  if (!error.file().empty()) std::cerr << ": " << error.file();
-  std::cerr << '\n';
+  std::cerr << "talvanor: " << AsciiLower(program) << ": " << logged << '\n';
+}
+
+void SayError(Machine& machine, std::string_view program, const DosError& error) {
+  const std::string file = error.file().empty() ? "" : ": " + error.file();
+  SayError(machine, program, error.what(), error.what() + file);
 }
 
 std::string ExpandForScreen(std::string_view line) {
@@ -232,7 +235,8 @@ int RunBatch(Machine& machine, std::string_view name, LineState& state) {
   try {
     text = ReadBoundedFile(machine.files.Resolve(name), kMaxTextFileBytes, "a command file");
   } catch (const FileRefused& refused) {
-    Say(machine, refused.what());
+    // The screen has room for the name, standard error for the whole path.
+    SayError(machine, name, std::string(name) + ": " + refused.problem(), refused.what());
     return 1;
   }
   std::vector<std::string> lines;

@@ -8,6 +8,7 @@
 
 #include "tests/support/test_support.h"
 #include "tests/tournament/text_cells.h"
+#include "tournament/drelmoot.h"
 #include "tournament/quorn/phase_files.h"
 #include "tournament/quorn/standings.h"
 
@@ -33,6 +34,7 @@ class QuornProgramTest : public ::testing::Test {
       options.key_script = keys;
       machine_ = Machine::ForTest(dir.path(), options);
       machine_->programs.Register("quorn", QuornMain);
+      machine_->programs.Register("drelmoot", DrelmootMain);
       machine_->programs.Register("vostrel", [this](Machine& m) { StandInBattle(m); });
     }
     return *machine_;
@@ -54,7 +56,8 @@ class QuornProgramTest : public ::testing::Test {
     }
     const bool armies_there = m.files.Exists(words[0]) && m.files.Exists(words[1]);
     if (fought.size() != silent_battle && armies_there)
-      m.files.Replace("results.dat", std::min(words[0], words[1]) + "\r\n");  // as the battle program writes it
+      m.files.Replace("results.dat", (stray_winner.empty() ? std::min(words[0], words[1]) : stray_winner) +
+                                         "\r\n");  // as the battle program writes it
     m.EndProgram();
   }
 
@@ -81,6 +84,7 @@ class QuornProgramTest : public ::testing::Test {
   size_t silent_battle = 0;   // this battle (1-based) writes no results.dat
   size_t failing_battle = 0;  // this one ends with an error
   size_t killed_battle = 0;   // the game is killed right after this one saved its result
+  std::string stray_winner;   // every battle names this army as its winner
 };
 
 TEST_F(QuornProgramTest, SetUpWritesTheFirstPhase) {
@@ -175,6 +179,44 @@ TEST_F(QuornProgramTest, ABattleWithoutAResultStopsThePhaseAndSaysWhy) {
     EXPECT_TRUE(State().PendingBattles().empty());
     Run("quorn continue");
     EXPECT_EQ(State().phase, 2);
+  }
+}
+
+// The runner stops the tournament saying "the reason is shown above": the
+// reason stands above it, readable on the screen (where the runner hides its
+// commands' news) and on standard error, whatever stopped the phase.
+TEST_F(QuornProgramTest, TheRunnerStopsWithItsReasonShownAboveIt) {
+  struct Case {
+    const char* stop;
+    const char* reason;
+  };
+  for (const Case c : {Case{"winner", "the winner DELTA.WAR is neither army"}, Case{"error", "Disk full"},
+                       Case{"too large", "trun.bat: 68157440 bytes, more than a command file can hold"}}) {
+    SCOPED_TRACE(c.stop);
+    machine_.reset();
+    Run("quorn");
+    stray_winner = c.stop == std::string("winner") ? "DELTA.WAR" : "";
+    failing_battle = c.stop == std::string("error") ? fought.size() + 1 : 0;
+    if (c.stop == std::string("too large")) dir.WriteSparse("trun.bat", "quorn fight 1\r\n", 65 << 20);
+    machine_.reset();
+    ::testing::internal::CaptureStderr();
+    const int status = machine("a y ~1 x").RunCommand("drelmoot");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1);
+    const size_t above = said.find("The reason is shown above");
+    ASSERT_NE(above, std::string::npos) << said;
+    EXPECT_LT(said.find(c.reason), above) << said;
+
+    const Screen& screen = machine().screen;
+    int stop_row = 1;
+    while (stop_row <= screen.text_rows() &&
+           testing::RowText(screen, stop_row).find("The reason is shown above") == std::string::npos)
+      ++stop_row;
+    ASSERT_LE(stop_row, screen.text_rows());
+    int reason_row = 1;
+    while (reason_row < stop_row && testing::RowText(screen, reason_row).find(c.reason) == std::string::npos)
+      ++reason_row;
+    EXPECT_LT(reason_row, stop_row) << "the reason is not on the screen above the runner's message";
   }
 }
 

@@ -39,14 +39,17 @@ void Say(Machine& machine, const std::string& text) {
 }
 
 // Stops the tournament at this battle, saying why in a colour that shows
-// even while the runner hides quorn's news: the status stops trun.bat, and
-// the runner then stops too. The battle is fought when the tournament is resumed.
+// even while the runner hides quorn's news, and on standard error, where the
+// runner's own message follows: the status stops trun.bat, and the runner
+// then stops too. The battle is fought when the tournament is resumed.
 [[noreturn]] void StopTournament(Machine& machine, const std::string& title, const std::string& why) {
   Screen& screen = machine.screen;
   screen.SetTextColour(kWarningColour);
-  Say(machine, title + "not recorded:");
-  Say(machine, why);
-  Say(machine, "The tournament stops here; resumed, it fights this battle again.");
+  for (const std::string& line :
+       {title + "not recorded:", why, std::string("The tournament stops here; resumed, it fights this battle again.")}) {
+    Say(machine, line);
+    std::cerr << "talvanor: quorn: " << line << '\n';
+  }
   machine.EndProgram(1);
 }
 
