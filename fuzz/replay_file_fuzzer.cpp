@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_support.h"
-#include "wartool/army_inputs.h"
+#include "wartool/armies/army_inputs.h"
 #include "wartool/replay/replay_file.h"
 
 using namespace talvanor;

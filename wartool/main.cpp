@@ -1,7 +1,7 @@
 // wartool: the army file tool.
 #include <iostream>
 
-#include "wartool/progress_line.h"
+#include "wartool/outputs/progress_line.h"
 #include "wartool/wartool.h"
 
 int main(int argc, char** argv) {

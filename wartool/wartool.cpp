@@ -10,11 +10,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include "wartool/army_inputs.h"
-#include "wartool/army_layout.h"
-#include "wartool/commands.h"
-#include "wartool/named_files.h"
-#include "wartool/start_states.h"
+#include "wartool/armies/army_inputs.h"
+#include "wartool/armies/army_layout.h"
+#include "wartool/commands/commands.h"
+#include "wartool/armies/named_files.h"
+#include "wartool/scoring/scoring_library.h"
 
 namespace talvanor::wartool {
 

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "tests/support/test_support.h"
-#include "wartool/army_layout.h"
+#include "wartool/armies/army_layout.h"
 
 namespace talvanor::wartool {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "wartool/army_inputs.h"
-#include "wartool/army_mutation.h"
+#include "wartool/armies/army_inputs.h"
+#include "wartool/evolver/army_mutation.h"
 
 namespace talvanor::wartool {
 namespace {

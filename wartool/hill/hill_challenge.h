@@ -10,7 +10,7 @@
 #include "battle/rules/army_file.h"
 #include "wartool/hill/hill_state.h"
 #include "wartool/hill/pairing_store.h"
-#include "wartool/ranking.h"
+#include "wartool/scoring/ranking.h"
 
 namespace talvanor::wartool {
 

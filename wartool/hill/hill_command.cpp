@@ -6,17 +6,17 @@
 #include <thread>
 
 #include "battle/rules/battle.h"
-#include "wartool/army_inputs.h"
-#include "wartool/command_scorer.h"
-#include "wartool/commands.h"
-#include "wartool/fixed_text.h"
+#include "wartool/armies/army_inputs.h"
+#include "wartool/commands/command_scorer.h"
+#include "wartool/commands/commands.h"
+#include "wartool/outputs/fixed_text.h"
 #include "wartool/hill/hill_challenge.h"
 #include "wartool/hill/hill_folder.h"
 #include "wartool/hill/hill_site.h"
 #include "wartool/hill/hill_text.h"
-#include "wartool/result_files.h"
-#include "wartool/interrupt_watch.h"
-#include "wartool/progress_line.h"
+#include "wartool/outputs/result_files.h"
+#include "wartool/commands/interrupt_watch.h"
+#include "wartool/outputs/progress_line.h"
 
 namespace talvanor::wartool {
 namespace {

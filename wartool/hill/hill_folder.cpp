@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "platform/types.h"
-#include "wartool/army_inputs.h"
+#include "wartool/armies/army_inputs.h"
 
 namespace talvanor::wartool {
 

@@ -9,19 +9,19 @@
 #include <set>
 #include <system_error>
 
-#include "wartool/army_inputs.h"
-#include "wartool/fixed_text.h"
+#include "wartool/armies/army_inputs.h"
+#include "wartool/outputs/fixed_text.h"
 #include "wartool/hill/army_picture.h"
 #include "wartool/hill/hill_challenge.h"
 #include "wartool/hill/history_chart.h"
 #include "wartool/hill/site_html.h"
-#include "wartool/picture_canvas.h"
-#include "wartool/rank_output.h"
-#include "wartool/rank_parts.h"
+#include "wartool/outputs/picture_canvas.h"
+#include "wartool/outputs/rank_output.h"
+#include "wartool/scoring/rank_parts.h"
 #include "wartool/replay/field_tiles.h"
 #include "wartool/replay/replay_file.h"
 #include "wartool/replay/replay_outputs.h"
-#include "wartool/start_states.h"
+#include "wartool/scoring/scoring_library.h"
 
 namespace talvanor::wartool {
 namespace {

@@ -4,9 +4,9 @@
 #include <set>
 
 #include "platform/ascii.h"
-#include "wartool/army_inputs.h"
-#include "wartool/rank_parts.h"
-#include "wartool/start_states.h"
+#include "wartool/armies/army_inputs.h"
+#include "wartool/scoring/rank_parts.h"
+#include "wartool/scoring/scoring_library.h"
 
 namespace talvanor::wartool {
 namespace {

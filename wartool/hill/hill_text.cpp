@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "wartool/fixed_text.h"
-#include "wartool/progress_line.h"
-#include "wartool/start_states.h"
+#include "wartool/outputs/fixed_text.h"
+#include "wartool/outputs/progress_line.h"
+#include "wartool/scoring/scoring_library.h"
 
 namespace talvanor::wartool {
 namespace {

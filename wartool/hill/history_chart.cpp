@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/screen.h"
-#include "wartool/fixed_text.h"
+#include "wartool/outputs/fixed_text.h"
 #include "wartool/hill/site_html.h"
 
 namespace talvanor::wartool {

@@ -4,8 +4,8 @@
 #include <iterator>
 #include <system_error>
 
-#include "wartool/army_inputs.h"
-#include "wartool/rank_parts.h"
+#include "wartool/armies/army_inputs.h"
+#include "wartool/scoring/rank_parts.h"
 
 namespace talvanor::wartool {
 

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "wartool/scoring.h"
+#include "wartool/scoring/scoring_library.h"
 
 namespace talvanor::wartool {
 

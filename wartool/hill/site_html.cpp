@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "platform/screen.h"
-#include "wartool/fixed_text.h"
+#include "wartool/outputs/fixed_text.h"
 
 namespace talvanor::wartool::site {
 

@@ -8,7 +8,7 @@
 
 #include "platform/number_format.h"
 #include "platform/screen.h"
-#include "wartool/picture_canvas.h"
+#include "wartool/outputs/picture_canvas.h"
 
 namespace talvanor::wartool {
 namespace {

@@ -7,9 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/screen.h"
-#include "wartool/army_inputs.h"
+#include "wartool/armies/army_inputs.h"
 #include "wartool/hill/site_html.h"
-#include "wartool/picture_canvas.h"
+#include "wartool/outputs/picture_canvas.h"
 #include "wartool/replay/page_data.h"
 
 namespace talvanor::wartool {

@@ -3,7 +3,7 @@
 #include "platform/machine.h"
 #include "platform/types.h"
 #include "screenkit/pictures.h"
-#include "wartool/army_inputs.h"
+#include "wartool/armies/army_inputs.h"
 
 namespace talvanor::wartool {
 

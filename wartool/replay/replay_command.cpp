@@ -13,8 +13,8 @@
 #include "platform/ascii.h"
 #include "platform/dos_names.h"
 #include "platform/number_format.h"
-#include "wartool/army_inputs.h"
-#include "wartool/commands.h"
+#include "wartool/armies/army_inputs.h"
+#include "wartool/commands/commands.h"
 #include "wartool/replay/replay_file.h"
 
 extern char** environ;

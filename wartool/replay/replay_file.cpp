@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "battle/rules/battle_state.h"
-#include "wartool/army_inputs.h"
-#include "wartool/army_layout.h"
-#include "wartool/start_states.h"
+#include "wartool/armies/army_inputs.h"
+#include "wartool/armies/army_layout.h"
+#include "wartool/scoring/scoring_library.h"
 
 namespace talvanor::wartool {
 namespace {

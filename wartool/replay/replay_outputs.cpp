@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "wartool/army_inputs.h"
+#include "wartool/armies/army_inputs.h"
 #include "wartool/replay/battle_film.h"
 #include "wartool/replay/battle_gif.h"
 #include "wartool/replay/battle_page.h"

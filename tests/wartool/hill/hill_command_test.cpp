@@ -10,9 +10,9 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/wartool/command_fixture.h"
-#include "tests/wartool/scoring_fixtures.h"
+#include "tests/battle/scoring/scoring_fixtures.h"
 #include "wartool/hill/hill_folder.h"
-#include "wartool/rank_parts.h"
+#include "wartool/scoring/rank_parts.h"
 
 namespace talvanor::wartool {
 namespace {

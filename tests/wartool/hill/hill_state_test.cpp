@@ -7,7 +7,7 @@
 
 #include "battle/rules/battle.h"
 #include "tests/support/test_support.h"
-#include "wartool/army_inputs.h"
+#include "wartool/armies/army_inputs.h"
 #include "wartool/hill/hill_state.h"
 #include "wartool/hill/pairing_store.h"
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/wartool/replay/replay_fixtures.h"
-#include "wartool/army_layout.h"
+#include "wartool/armies/army_layout.h"
 
 namespace talvanor::wartool::testing {
 namespace {

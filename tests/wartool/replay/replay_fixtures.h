@@ -11,9 +11,9 @@
 #include "battle/view/field_view.h"
 #include "screenkit/pictures.h"
 #include "tests/battle/battle_fixture.h"
-#include "wartool/army_inputs.h"
+#include "wartool/armies/army_inputs.h"
 #include "wartool/replay/field_tiles.h"
-#include "wartool/start_states.h"
+#include "wartool/scoring/scoring_library.h"
 
 namespace talvanor::wartool::testing {
 
