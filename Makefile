@@ -4,7 +4,7 @@
 # What playing needs (building the game), and what only the tests, the
 # benchmarks and the fuzzing need on top of it.
 PLAY_PACKAGES := build-essential cmake pkg-config libsdl2-dev libpng-dev zlib1g-dev libgif-dev libcli11-dev \
-                 nlohmann-json3-dev vgabios
+                 nettle-dev nlohmann-json3-dev vgabios
 TEST_PACKAGES := libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdotool chromium python3-jsonschema \
                  parallel slurm-wlm munge
 FUZZ_PACKAGES := clang-14 libclang-rt-14-dev

@@ -17,15 +17,15 @@ namespace {
   throw FileRefused(path, problem);
 }
 
-std::string WhatItIs(mode_t mode) {
+}  // namespace
+
+std::string NotAPlainFile(unsigned mode) {
   if (S_ISDIR(mode)) return "is a folder";
   if (S_ISFIFO(mode)) return "is a pipe";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "is a device";
   if (S_ISSOCK(mode)) return "is a socket";
   return "is not a plain file";
 }
-
-}  // namespace
 
 std::string ReadBoundedFile(const std::filesystem::path& path, size_t max_bytes, std::string_view kind) {
   // Without O_NONBLOCK, opening a pipe would wait for a writer for ever.
@@ -35,7 +35,7 @@ std::string ReadBoundedFile(const std::filesystem::path& path, size_t max_bytes,
   }
   struct stat st;
   if (::fstat(fd.get(), &st) != 0) Refuse(path, std::string("cannot read: ") + std::strerror(errno));
-  if (!S_ISREG(st.st_mode)) Refuse(path, WhatItIs(st.st_mode) + ", not " + std::string(kind));
+  if (!S_ISREG(st.st_mode)) Refuse(path, NotAPlainFile(st.st_mode) + ", not " + std::string(kind));
   const auto too_large = [&](uint64_t size) {
     Refuse(path, std::to_string(size) + " bytes, more than " + std::string(kind) + " can hold (" +
                      std::to_string(max_bytes) + ")");

@@ -24,6 +24,9 @@ class FileRefused : public std::runtime_error {
   std::string problem_;
 };
 
+// What a file that is not a plain one is, from its st_mode: "is a pipe".
+std::string NotAPlainFile(unsigned mode);
+
 // Caps for files whose format holds no fixed size: lists, pages, layouts.
 inline constexpr size_t kMaxTextFileBytes = 64 << 20;
 inline constexpr size_t kMaxPageBytes = 4 << 20;
