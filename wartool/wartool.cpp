@@ -64,10 +64,6 @@ CLI::Validator MinutesCheck() {
 // Seeds a player can note and type again; a larger number is a slip.
 constexpr uint64_t kMaxSeed = 0xFFFFFFFF;
 
-struct ToolError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 void WriteArmyFile(const std::string& path, const ArmyFile& army) {
   const auto bytes = army.ToBytes();
   WriteWholeFile(path, std::string(bytes.begin(), bytes.end()));
@@ -87,7 +83,7 @@ int Make(const std::string& layout_path, const std::string& war_path, bool force
   try {
     army = ParseLayout(text);
   } catch (const LayoutError& e) {
-    throw ToolError(layout_path + ": " + e.what());
+    throw InputError(layout_path + ": " + e.what());
   }
   if (const std::string problem = KeyPieceProblem(army, "an army that fights"); !problem.empty() && !force) {
     throw InputError(layout_path + ": " + problem + " (--force makes the file all the same)");
@@ -279,15 +275,9 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
       WriteArmyFile(army_path, army);
     }
     return 0;
-  } catch (const InputError& e) {
-    err << "wartool: " << e.what() << "\n";
-    return 2;
-  } catch (const OutputError& e) {
-    err << "wartool: " << e.what() << "\n";
-    return 1;
   } catch (const ToolError& e) {
     err << "wartool: " << e.what() << "\n";
-    return 1;
+    return e.status();
   }
 }
 

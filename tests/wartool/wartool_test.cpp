@@ -176,7 +176,7 @@ TEST_F(WartoolCommandTest, FailuresGiveAMessageAndANonZeroStatus) {
   EXPECT_EQ(Run({"show", "missing.war"}), 2);
   EXPECT_NE(err.str().find("missing.war: not found"), std::string::npos);
   dir.Write("bad.txt", "author: X\n");
-  EXPECT_EQ(Run({"make", "bad.txt", "bad.war"}), 1);
+  EXPECT_EQ(Run({"make", "bad.txt", "bad.war"}), 2);
   EXPECT_NE(err.str().find("bad.txt: the layout has 0 rows"), std::string::npos) << err.str();
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "bad.war"));
   dir.Write("short.war", std::string(100, '\0'));

@@ -12,21 +12,9 @@
 #include "battle/rules/army_file.h"
 #include "platform/files.h"
 #include "battle/rules/battle_state.h"
+#include "wartool/tool_errors.h"
 
 namespace talvanor::wartool {
-
-// Bad input (a missing army, a bad option value, a corrupt file): the command
-// writes nothing and ends with status 2.
-class InputError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// A failure while writing results: status 1.
-class OutputError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 struct LoadedArmy {
   std::string path;  // where it was found (as given when that was in the working folder)

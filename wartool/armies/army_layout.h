@@ -10,14 +10,9 @@
 
 #include "battle/rules/army_file.h"
 #include "battle/rules/piece_kinds.h"
+#include "wartool/tool_errors.h"
 
 namespace talvanor::wartool {
-
-// A layout text that cannot be read; the message names the line.
-class LayoutError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // The notation, as comment lines for the top of a layout file, from the
 // table of piece kinds.
