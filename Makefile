@@ -64,12 +64,14 @@ bench: bench-build
 	./build/release/bench/talvanor_bench
 
 # The real programs timed against the floor of a battle process's work, and
-# wartool's exact odds and ranking against the floor of a click, and replay pages
-# and GIFs against the floor of a replay file.
+# wartool's exact odds and ranking against the floor of a click, replay pages
+# and GIFs against the floor of a replay file, a ranking in shards against one
+# run and a merge of 10,000 parts against reading them.
 speed: bench-build
 	bench/speed_ratios.sh build/release
 	bench/odds_speed.sh build/release
 	bench/replay_speed.sh build/release
+	bench/shard_speed.sh build/release
 
 # A hill of the demo armies and the hard suite in the game folder, exact (about
 # 10 minutes on 2 cores); open build/release/game/hill/site/index.html.

@@ -12,6 +12,7 @@
 # With RANKING_PNG=FILE the ranking's picture is kept there (the README's
 # example picture comes from this run).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/timed.bash"
 build=$(cd "${1:-build/release}" && pwd)
 south=${2:-balanced.war}
 north=${3:-fortress.war}
@@ -22,14 +23,6 @@ ranking_png=${RANKING_PNG:+$(realpath -m "$RANKING_PNG")}
 cd "$game"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-
-# Runs a command with its standard output in FILE; prints "WALL CPU" in seconds.
-timed() {
-  local out=$1 times
-  shift
-  times=$( { TIMEFORMAT="%R %U %S"; time "$@" > "$out"; } 2>&1 )
-  awk -v t="$times" 'BEGIN { split(t, f, " "); printf "%.3f %.3f\n", f[1], f[2] + f[3] }'
-}
 
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 "$bench" --benchmark_filter='^BM_ClickFloor$' --benchmark_format=json --benchmark_min_time=1 > "$work/floor.json"

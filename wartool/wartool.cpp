@@ -25,7 +25,7 @@ const char kUsage[] =
     "       wartool odds SOUTH.war NORTH.war  the exact odds of a pairing (all 65536 battles)\n"
     "       wartool rank ARMY.war... | FOLDER  standings, score matrix and picture of many armies\n"
     "       wartool merge PART... [--verify [K]]\n"
-    "                                         combine the shards of a ranking (rank --shard)\n"
+    "                                         combine the shards of a rank, bench or hill challenge\n"
     "       wartool bench ARMY.war SUITE      score an army 0-100 against a folder of opponents\n"
     "       wartool evolve START.war SUITE --out BEST.war\n"
     "                                         search for a better army against a suite\n"
@@ -148,7 +148,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   add_play_options(rank, rank_options.play);
 
   MergeOptions merge_options;
-  auto* merge = app.add_subcommand("merge", "Combine the partial results of rank --shard into one ranking.");
+  auto* merge = app.add_subcommand(
+      "merge", "Combine the parts of rank, bench or hill challenge --shard into what one run gives.");
   merge->add_option("parts", merge_options.parts, "every partial result file")->required();
   add_outputs(merge, merge_options.outputs);
   merge->add_option("--verify", merge_options.verify,
@@ -163,6 +164,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   bench->add_option("suite", bench_options.suite, "a folder of opponent armies")->required();
   bench->add_option("--json", bench_options.json, "write every figure as JSON to FILE (- for standard output)");
   bench->add_option("--csv", bench_options.csv, "write one line per opponent as CSV (- for standard output)");
+  bench->add_option("--shard", bench_options.shard, "play only part I of N of the pairings (I/N)");
+  bench->add_option("--part", bench_options.part, "the partial result file of a shard");
   add_play_options(bench, bench_options.play);
 
   EvolveOptions evolve_options;
@@ -223,6 +226,9 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   hill_challenge->add_option("armies", challenge_options.armies, "the challengers' army files");
   hill_challenge->add_flag("--inbox", challenge_options.inbox, "take the armies dropped in DIR/inbox/, oldest first");
   hill_challenge->add_flag("--wait", challenge_options.wait, "wait while another challenge holds the hill");
+  hill_challenge->add_option("--shard", challenge_options.shard,
+                             "play only part I of N of one army's pairings (I/N); wartool merge completes it");
+  hill_challenge->add_option("--part", challenge_options.part, "the partial result file of a shard");
   hill_challenge->add_option("-j,--jobs", challenge_options.threads, "threads to use (default: every core)")
       ->check(CLI::Range(1, 4096));
   HillShowOptions show_options;

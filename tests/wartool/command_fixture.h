@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <filesystem>
 #include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "battle/rules/army_file.h"
 #include "tests/support/test_support.h"
+#include "wartool/scoring/shard_parts.h"
 #include "wartool/wartool.h"
 
 namespace talvanor::wartool::testing {
@@ -44,8 +47,42 @@ class CommandFixture : public ::testing::Test {
     EXPECT_EQ(out.str(), "") << shown;
     for (const char* name : unwritten) EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << shown << "wrote " << name;
   }
+  // Writes `to`: the part file `from` with one battle of its pairing
+  // `pairing` moved from its most common ending to another (a draw, or north
+  // from a draw), the figures still adding up and the checksum made to fit:
+  // only playing the pairing again shows the change.
+  void WriteChangedPart(const std::string& from, size_t pairing, const std::string& to) {
+    nlohmann::ordered_json j = nlohmann::ordered_json::parse(dir.Read(from));
+    nlohmann::ordered_json& endings = j["pairings"][pairing]["endings"];
+    size_t most = 0;
+    for (size_t e = 0; e < endings.size(); ++e) {
+      if (endings[e][0] > endings[most][0]) most = e;
+    }
+    const size_t draw = EndingIndex(Ending::kDraw);
+    const size_t other = most == draw ? EndingIndex(Ending::kNorth) : draw;
+    const uint64_t moved = endings[most][1].get<uint64_t>() / endings[most][0].get<uint64_t>();
+    ASSERT_GE(endings[most][0].get<int>(), 2);
+    endings[most][0] = endings[most][0].get<int>() - 1;
+    endings[most][1] = endings[most][1].get<uint64_t>() - moved;
+    endings[other][0] = endings[other][0].get<int>() + 1;
+    endings[other][1] = endings[other][1].get<uint64_t>() + moved;
+    if (endings[other][2] == -1) endings[other][2] = 0;
+    j["checksum"] = PartChecksum(j);
+    dir.Write(to, j.dump(1));
+  }
   talvanor::testing::ScratchDir dir;
   std::ostringstream out, err;
 };
+
+// The words after "wartool" of the first command in `said` that starts with
+// `start` ("wartool bench "), as a merge prints one for a missing shard; empty
+// when there is none.
+inline std::vector<std::string> PrintedCommand(const std::string& said, const std::string& start) {
+  const size_t at = said.find(start);
+  if (at == std::string::npos) return {};
+  std::istringstream words(said.substr(at, said.find('\n', at) - at));
+  const std::vector<std::string> args{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+  return {args.begin() + 1, args.end()};
+}
 
 }  // namespace talvanor::wartool::testing

@@ -58,9 +58,11 @@ inline constexpr int kDefaultSpotChecks = 3;
 
 struct MergeOptions {
   std::vector<std::string> parts;
-  RankOutputs outputs;
+  RankOutputs outputs;  // a bench's --json and --csv; a hill challenge writes none
   int verify = 0;  // pairings of every part played again before merging (0: none)
 };
+// Combines the parts of the shards of a ranking (the files of rank), of a
+// bench (its text and files) or of a hill challenge (which it completes).
 int RunMerge(const MergeOptions& options, Console& console);
 
 struct BenchOptions {
@@ -68,6 +70,8 @@ struct BenchOptions {
   std::string suite;
   std::string json;  // "-": standard output
   std::string csv;
+  std::string shard;  // "I/N": only that part of the pairings
+  std::string part;   // the partial result file of a shard
   PlayOptions play;
 };
 int RunBench(const BenchOptions& options, Console& console);
@@ -115,6 +119,8 @@ struct HillChallengeOptions {
   std::vector<std::string> armies;
   bool inbox = false;  // take the armies of DIR/inbox/ in order of arrival
   bool wait = false;   // wait for another challenge at work instead of refusing
+  std::string shard;   // "I/N" (one army): only that part of its pairings, into `part`; the hill is left as it is
+  std::string part;
   int threads = 0;     // 0: every core
 };
 // Status 0 when every army was placed (or the inbox was worked through), 2

@@ -1,16 +1,14 @@
 // wartool rank and wartool merge: standings, score matrix and picture of a
 // set of armies, in one run or in shards merged later.
-#include <algorithm>
-#include <numeric>
 #include <optional>
-#include <random>
 
 #include "wartool/armies/army_inputs.h"
 #include "wartool/commands/command_scorer.h"
 #include "wartool/commands/commands.h"
 #include "wartool/outputs/rank_output.h"
-#include "wartool/scoring/rank_parts.h"
 #include "wartool/outputs/result_files.h"
+#include "wartool/commands/shard_merge.h"
+#include "wartool/scoring/shard_parts.h"
 
 namespace talvanor::wartool {
 namespace {
@@ -35,42 +33,6 @@ void WriteOutputs(const Ranking& ranking, const RankOutputs& outputs, Console& c
   if (!outputs.matrix.empty()) WriteResult(outputs.matrix, MatrixGridCsv(ranking), console);
   if (!outputs.json.empty()) WriteResult(outputs.json, RankingJson(ranking), console);
   if (!outputs.png.empty()) WriteHeatMap(outputs.png, ranking);
-}
-
-// The armies of a job from its inputs as the shards were given them, checked
-// to be the very armies the parts were played with.
-std::vector<ArmyFile> ArmiesOfJob(const RankPart& part) {
-  std::vector<ArmyFile> armies;
-  for (const LoadedArmy& a : LoadArmies(part.inputs)) armies.push_back(a.army);
-  bool same = armies.size() == part.cells.size();
-  for (size_t i = 0; same && i < armies.size(); ++i) same = CellsHash(armies[i]) == part.cells[i];
-  if (!same) throw InputError("merge --verify: the armies in the parts' inputs are not the armies the parts were played with");
-  return armies;
-}
-
-// Plays `count` pairings of every part again, chosen here at random, and
-// refuses the first part whose recorded result differs.
-void SpotCheck(const std::vector<RankPart>& parts, const std::vector<std::string>& files, int count,
-               Console& console) {
-  const std::vector<ArmyFile> armies = ArmiesOfJob(parts[0]);
-  CommandScorer scorer(console, {parts[0].states == kStartStates ? 0 : parts[0].states, 0});
-  std::random_device seed;
-  std::mt19937_64 random(seed());
-  for (size_t i = 0; i < parts.size(); ++i) {
-    std::vector<size_t> order(parts[i].pairings.size());
-    std::iota(order.begin(), order.end(), size_t{0});
-    std::shuffle(order.begin(), order.end(), random);
-    order.resize(std::min(order.size(), static_cast<size_t>(count)));
-    std::vector<Pairing> chosen;
-    for (size_t p : order) chosen.push_back(parts[i].pairings[p]);
-    const auto replayed = scorer.Play(armies, chosen, "spot check of " + files[i]);
-    for (size_t c = 0; c < chosen.size(); ++c) {
-      if (TallyJson(replayed[c]) != TallyJson(parts[i].results[order[c]])) {
-        throw InputError(files[i] + ": spot check failed: " + parts[i].armies[chosen[c].south].name + " against " +
-                         parts[i].armies[chosen[c].north].name + " played again gives another result");
-      }
-    }
-  }
 }
 
 }  // namespace
@@ -104,7 +66,7 @@ int RunRank(const RankOptions& options, Console& console) {
     armies.push_back(a.army);
     ranked.push_back({a.name, TrimmedAuthor(a.army)});
   }
-  const auto all = AllPairings(static_cast<int>(armies.size()));
+  const auto all = JobPairings(PartKind::kRank, static_cast<int>(armies.size()));
   const auto pairings = shard ? ShardPairings(all, *shard) : all;
   const auto results = scorer.Play(armies, pairings,
                                    "ranking " + std::to_string(armies.size()) + " armies: " +
@@ -113,7 +75,7 @@ int RunRank(const RankOptions& options, Console& console) {
   const int states = scorer.states().size();
 
   if (shard) {
-    RankPart part{kRulesVersion, options.inputs, *shard, states, ranked, {}, pairings, results};
+    Part part{PartKind::kRank, kRulesVersion, options.inputs, *shard, states, ranked, {}, false, {}, pairings, results};
     for (const ArmyFile& a : armies) part.cells.push_back(CellsHash(a));
     WriteWholeFile(options.part, PartJson(part));
     console.out << "Shard " << shard->index << "/" << shard->count << ": " << pairings.size() << " of " << all.size()
@@ -126,13 +88,21 @@ int RunRank(const RankOptions& options, Console& console) {
   return 0;
 }
 
-int RunMerge(const MergeOptions& options, Console& console) {
-  std::vector<RankPart> parts;
-  for (const std::string& file : options.parts) parts.push_back(ParsePart(ReadTextFile(file, "a partial ranking"), file));
-  const Ranking ranking = MergeParts(parts, options.parts);
+int MergeRanking(const std::vector<Part>& parts, std::vector<PairingResult> results, const MergeOptions& options,
+                 Console& console) {
+  const Part& first = parts[0];
+  const auto n = first.armies.size();
+  std::vector<std::vector<PairingResult>> games(n, std::vector<PairingResult>(n));
+  const auto job = JobPairings(PartKind::kRank, static_cast<int>(n));
+  for (size_t k = 0; k < job.size(); ++k) games[job[k].south][job[k].north] = results[k];
+  const Ranking ranking(first.armies, std::move(games), first.states);
   CheckOutputs(options.outputs);
   CheckOutputFiles(OutputsOf(options.outputs), options.parts);
-  if (options.verify > 0) SpotCheck(parts, options.parts, options.verify, console);
+  if (options.verify > 0) {
+    std::vector<ArmyFile> armies;
+    for (const LoadedArmy& a : LoadArmies(first.inputs)) armies.push_back(a.army);
+    SpotCheck(parts, options.parts, options.verify, armies, console);
+  }
   WriteOutputs(ranking, options.outputs, console);
   return 0;
 }

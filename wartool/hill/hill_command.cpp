@@ -12,6 +12,7 @@
 #include "wartool/outputs/fixed_text.h"
 #include "wartool/hill/hill_challenge.h"
 #include "wartool/hill/hill_folder.h"
+#include "wartool/hill/hill_shards.h"
 #include "wartool/hill/hill_site.h"
 #include "wartool/hill/hill_text.h"
 #include "wartool/outputs/result_files.h"
@@ -231,6 +232,10 @@ int RunHillChallenge(const HillChallengeOptions& options, Console& console) {
   InterruptWatch interrupt;
   if (options.armies.empty() && !options.inbox) throw InputError("hill challenge: give army files or --inbox");
   if (options.threads < 0) throw InputError("-j needs a positive number of threads");
+  if (!options.shard.empty() || !options.part.empty()) {
+    if (options.shard.empty()) throw InputError("--part needs --shard I/N");
+    return RunChallengeShard(options, console);
+  }
   try {
     ChallengeRun run(options, console, interrupt);
     return run.Run();

@@ -17,7 +17,7 @@
 #include "wartool/hill/site_html.h"
 #include "wartool/outputs/picture_canvas.h"
 #include "wartool/outputs/rank_output.h"
-#include "wartool/scoring/rank_parts.h"
+#include "wartool/scoring/shard_parts.h"
 #include "wartool/replay/field_tiles.h"
 #include "wartool/replay/replay_file.h"
 #include "wartool/replay/replay_outputs.h"

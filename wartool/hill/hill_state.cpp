@@ -5,7 +5,7 @@
 
 #include "platform/ascii.h"
 #include "wartool/armies/army_inputs.h"
-#include "wartool/scoring/rank_parts.h"
+#include "wartool/scoring/shard_parts.h"
 #include "wartool/scoring/scoring_library.h"
 
 namespace talvanor::wartool {

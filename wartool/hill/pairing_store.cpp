@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "wartool/armies/army_inputs.h"
-#include "wartool/scoring/rank_parts.h"
+#include "wartool/scoring/shard_parts.h"
 
 namespace talvanor::wartool {
 

@@ -13,7 +13,7 @@
 #include "tests/wartool/command_fixture.h"
 #include "tests/battle/scoring/scoring_fixtures.h"
 #include "wartool/outputs/progress_line.h"
-#include "wartool/scoring/rank_parts.h"
+#include "wartool/scoring/shard_parts.h"
 #include "wartool/scoring/scoring_library.h"
 #include "wartool/wartool.h"
 
@@ -201,22 +201,7 @@ TEST_F(RankTest, MissingShardsAreNamedWithTheCommandsThatComputeJustThose) {
 TEST_F(RankTest, SpotChecksCatchAPartWithOneResultChanged) {
   ASSERT_EQ(Run({"rank", "@armies", "--sample", "64", "--shard", "1/2", "--part", "@p1.json"}), 0) << err.str();
   ASSERT_EQ(Run({"rank", "@armies", "--sample", "64", "--shard", "2/2", "--part", "@p2.json"}), 0) << err.str();
-  OrderedJson j = OrderedJson::parse(dir.Read("p2.json"));
-  OrderedJson& endings = j["pairings"][1]["endings"];
-  size_t from = 0;
-  for (size_t e = 0; e < endings.size(); ++e) {
-    if (endings[e][0] > endings[from][0]) from = e;
-  }
-  const size_t to = (from + 1) % endings.size();
-  const uint64_t moved = endings[from][1].get<uint64_t>() / endings[from][0].get<uint64_t>();
-  ASSERT_GE(endings[from][0].get<int>(), 2);
-  endings[from][0] = endings[from][0].get<int>() - 1;
-  endings[from][1] = endings[from][1].get<uint64_t>() - moved;
-  endings[to][0] = endings[to][0].get<int>() + 1;
-  endings[to][1] = endings[to][1].get<uint64_t>() + moved;
-  if (endings[to][2] == -1) endings[to][2] = 0;
-  j["checksum"] = PartChecksum(j);
-  dir.Write("changed.json", j.dump(1));
+  WriteChangedPart("p2.json", 1, "changed.json");
 
   EXPECT_EQ(Rank({"merge", "@p1.json", "@changed.json"}, "trusted").status, 0) << "it adds up: " << err.str();
   ExpectRefused({"merge", "@p1.json", "@changed.json", "--verify"}, "changed.json: spot check failed", "--verify",
@@ -295,6 +280,38 @@ TEST_F(AnalysisCommandTest, BenchScoresAgainstEveryOtherMemberOfTheSuite) {
   EXPECT_NE(text.find("rush_n.war"), std::string::npos);
 }
 
+// A bench in shards: the merged text, JSON and CSV are those of one run (the
+// army itself left out of its own suite), and a missing shard is named with
+// the command that computes it.
+TEST_F(AnalysisCommandTest, BenchShardsMergedGiveTheFilesOfOneRun) {
+  const std::vector<std::string> bench = {"bench", "@armies/duel_s.war", "@armies", "--sample", "48"};
+  const auto with = [&](std::vector<std::string> more) {
+    std::vector<std::string> args = bench;
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  };
+  ASSERT_EQ(Run(with({"--json", "@whole.json", "--csv", "@whole.csv"})), 0) << err.str();
+  ASSERT_EQ(Run(bench), 0) << err.str();
+  const std::string whole = out.str();
+  // Four pairings (two members, met both ways) over three shards.
+  for (const char* i : {"1", "3"}) {
+    ASSERT_EQ(Run(with({"--shard", std::string(i) + "/3", "--part", std::string("@b") + i + ".json"})), 0) << err.str();
+    EXPECT_NE(out.str().find(std::string("Shard ") + i + "/3"), std::string::npos) << out.str();
+  }
+  EXPECT_EQ(Run({"merge", "@b1.json", "@b3.json"}), 2);
+  EXPECT_NE(err.str().find("shard 2/3 is missing; nothing written"), std::string::npos) << err.str();
+  const auto command = testing::PrintedCommand(err.str(), "wartool bench ");
+  ASSERT_FALSE(command.empty()) << err.str();
+  ASSERT_EQ(Run(command), 0) << err.str();
+
+  ASSERT_EQ(Run({"merge", "@b3.json", "@b1.json", "@b2.json", "--verify"}), 0) << err.str();
+  EXPECT_EQ(out.str(), whole);
+  ASSERT_EQ(Run({"merge", "@b1.json", "@b2.json", "@b3.json", "--json", "@merged.json", "--csv", "@merged.csv"}), 0)
+      << err.str();
+  EXPECT_EQ(dir.Read("merged.json"), dir.Read("whole.json"));
+  EXPECT_EQ(dir.Read("merged.csv"), dir.Read("whole.csv"));
+}
+
 // Bad input: one line naming the file and the problem, status 2, and none of
 // the files the command would write.
 TEST_F(RankTest, BadInputIsRefusedAndNothingIsWritten) {
@@ -325,6 +342,13 @@ TEST_F(RankTest, BadInputIsRefusedAndNothingIsWritten) {
   resealed("p2.json", "otherjob.json", [](OrderedJson& j) { j["armies"][2]["cells"] = Hex(12345); });
   resealed("p2.json", "wrongpairs.json", [](OrderedJson& j) { j["pairings"].erase(0); });
   ASSERT_EQ(Run({"rank", "@armies", "--sample", "16", "--shard", "2/3", "--part", "@t2.json"}), 0) << err.str();
+  for (const char* shard : {"1/2", "2/2"}) {
+    const std::string part = std::string("@b") + shard[0] + ".json";
+    ASSERT_EQ(Run({"bench", "@duel_s.war", "@armies", "--sample", "16", "--shard", shard, "--part", part}), 0)
+        << err.str();
+  }
+  ASSERT_EQ(Run({"bench", "@duel_s.war", "@armies", "--sample", "32", "--shard", "2/2", "--part", "@bq2.json"}), 0);
+  resealed("b2.json", "bshort.json", [](OrderedJson& j) { j["pairings"].erase(0); });
 
   struct Case {
     std::vector<std::string> args;
@@ -365,6 +389,16 @@ TEST_F(RankTest, BadInputIsRefusedAndNothingIsWritten) {
       {{"merge", "@p1.json", "@p1.json"}, "p1.json: shard 1/2 given twice"},
       {{"merge", "@p1.json", "@t2.json"}, "t2.json: shard 2/3 overlaps the shards of"},
       {{"merge", "@missing.json"}, "missing.json: cannot read"},
+      {{"merge", "@p1.json", "@b2.json"}, "b2.json: part of a benchmark, not of the ranking of"},
+      {{"merge", "@b1.json", "@p2.json"}, "p2.json: part of a ranking, not of the benchmark of"},
+      {{"merge", "@b1.json", "@bq2.json"}, "bq2.json: part of another benchmark"},
+      {{"merge", "@b1.json", "@bshort.json"}, "bshort.json: does not cover the pairings of shard 2/2"},
+      {{"merge", "@b1.json", "@b2.json", "--csv", "@out.csv", "--png", "@x.png"}, "--matrix and --png show rankings"},
+      {{"bench", "@duel_s.war", "@armies", "--shard", "1/2"}, "--shard needs --part"},
+      {{"bench", "@duel_s.war", "@armies", "--part", "@x.json"}, "--part needs --shard"},
+      {{"bench", "@duel_s.war", "@armies", "--shard", "3/2", "--part", "@x.json"}, "--shard: expected I/N"},
+      {{"bench", "@duel_s.war", "@armies", "--shard", "1/2", "--part", "@x.json", "--json", "@out.json"},
+       "a shard writes only its --part file"},
       {{"bench", "@duel_s.war", "@nowhere"}, "nowhere: no such suite (looked at "},
       {{"bench", "@duel_s.war", "@duel_n.war"}, "duel_n.war: is a file, but a suite is a folder of army files"},
       {{"evolve", "@duel_s.war", "@duel_n.war", "--out", "@x.war"}, "duel_n.war: is a file, but a suite is a folder"},

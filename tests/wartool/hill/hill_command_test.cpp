@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <thread>
 #include <nlohmann/json.hpp>
@@ -12,7 +13,7 @@
 #include "tests/wartool/command_fixture.h"
 #include "tests/battle/scoring/scoring_fixtures.h"
 #include "wartool/hill/hill_folder.h"
-#include "wartool/scoring/rank_parts.h"
+#include "wartool/scoring/shard_parts.h"
 
 namespace talvanor::wartool {
 namespace {
@@ -43,6 +44,21 @@ class HillCommandTest : public testing::CommandFixture {
     return Run(args);
   }
   JsonValue HillJson() const { return JsonValue::parse(dir.Read("h/hill.json")); }
+  // The hill's record with the times of its challenges left out, which no two runs share.
+  JsonValue Timeless(const std::string& hill) const {
+    JsonValue j = JsonValue::parse(dir.Read(hill + "/hill.json"));
+    for (JsonValue& c : j["history"]) c.erase("time");
+    return j;
+  }
+  // Every file of a folder of the hill by its path there, with its bytes.
+  std::map<std::string, std::string> Contents(const std::string& folder) const {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path() / folder)) {
+      if (e.is_regular_file()) files[fs::relative(e.path(), dir.path() / folder).string()] = dir.Read(fs::relative(e.path(), dir.path()).string());
+    }
+    return files;
+  }
+
   size_t Files(const fs::path& folder) const {
     size_t n = 0;
     std::error_code ec;
@@ -267,6 +283,99 @@ TEST_F(HillCommandTest, TheSiteFollowsTheHill) {
   dir.Write("h/site/.built", "challenges 0 rules 1\n");
   EXPECT_EQ(Challenge({"alpha.war"}), 2);
   EXPECT_TRUE(fs::exists(dir.path() / "h/site/index.html"));
+}
+
+// A challenge in shards, merged, completes as the challenge of one machine:
+// the same standings, pairings kept, army files and pages; the hill is left
+// alone until the merge, and a missing shard is named with its command.
+TEST_F(HillCommandTest, AChallengeInShardsMergedCompletesAsOneRun) {
+  NewHill(3);
+  ASSERT_EQ(Challenge({"alpha.war", "bravo.war", "charlie.war"}), 0) << err.str();
+  fs::copy(dir.path() / "h", dir.path() / "g", fs::copy_options::recursive);
+  ASSERT_EQ(Challenge({"delta.war"}), 0) << err.str();
+  const std::string one_run = out.str();
+
+  const std::string before = dir.Read("g/hill.json");
+  // Six new pairings over four shards.
+  for (const char* i : {"1", "2", "4"}) {
+    ASSERT_EQ(Run({"hill", "challenge", "@g", "@delta.war", "--shard", std::string(i) + "/4", "--part",
+                   std::string("@c") + i + ".json"}), 0) << err.str();
+  }
+  EXPECT_EQ(dir.Read("g/hill.json"), before);
+  EXPECT_EQ(Files("g/pairings"), 6u) << "nothing kept before the merge";
+  EXPECT_EQ(Run({"merge", "@c1.json", "@c2.json", "@c4.json"}), 2);
+  EXPECT_EQ(dir.Read("g/hill.json"), before);
+  const auto command = testing::PrintedCommand(err.str(), "wartool hill challenge ");
+  ASSERT_FALSE(command.empty()) << err.str();
+  ASSERT_EQ(Run(command), 0) << err.str();
+
+  ASSERT_EQ(Run({"merge", "@c4.json", "@c3.json", "@c2.json", "@c1.json", "--verify"}), 0) << err.str();
+  EXPECT_EQ(out.str(), one_run);
+  EXPECT_EQ(Timeless("g"), Timeless("h"));
+  for (const char* folder : {"armies", "retired", "pairings"}) {
+    EXPECT_EQ(Contents(std::string("g/") + folder), Contents(std::string("h/") + folder)) << folder;
+  }
+  std::set<std::string> pages[2];
+  for (int i = 0; i < 2; ++i) {
+    for (const auto& [name, bytes] : Contents(i == 0 ? "g/site" : "h/site")) pages[i].insert(name);
+  }
+  EXPECT_EQ(pages[0], pages[1]);
+}
+
+// The merge keeps the parts' results as they are and plays none of them
+// again, so a part from a machine no one controls is spot-checked first.
+TEST_F(HillCommandTest, TheMergeKeepsThePartsResultsAndASpotCheckCatchesAChangedOne) {
+  NewHill(3);
+  ASSERT_EQ(Challenge({"alpha.war", "bravo.war"}), 0) << err.str();
+  fs::copy(dir.path() / "h", dir.path() / "g", fs::copy_options::recursive);
+  ASSERT_EQ(Run({"hill", "challenge", "@g", "@charlie.war"}), 0) << err.str();
+  ASSERT_EQ(Run({"hill", "challenge", "@h", "@charlie.war", "--shard", "1/1", "--part", "@c1.json"}), 0) << err.str();
+  WriteChangedPart("c1.json", 0, "changed.json");
+
+  const std::string before = dir.Read("h/hill.json");
+  ExpectRefused({"merge", "@changed.json", "--verify", "4"}, "changed.json: spot check failed", "--verify", {});
+  EXPECT_EQ(dir.Read("h/hill.json"), before);
+  ASSERT_EQ(Run({"merge", "@changed.json"}), 0) << err.str();
+  EXPECT_NE(Timeless("h")["members"], Timeless("g")["members"]) << "the changed result is kept, not played again";
+}
+
+// Shards and merges that cannot complete a challenge as one machine would:
+// refused, one line naming the problem, the hill as it was.
+TEST_F(HillCommandTest, ShardsThatCannotCompleteAChallengeAreRefused) {
+  NewHill(3);
+  ASSERT_EQ(Challenge({"alpha.war", "bravo.war"}), 0) << err.str();
+  for (const char* i : {"1", "2"}) {
+    ASSERT_EQ(Run({"hill", "challenge", "@h", "@charlie.war", "--shard", std::string(i) + "/2", "--part",
+                   std::string("@c") + i + ".json"}), 0) << err.str();
+  }
+  ASSERT_EQ(Run({"rank", "@alpha.war", "@bravo.war", "--sample", "24", "--shard", "1/1", "--part", "@r1.json"}), 0);
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"hill", "challenge", "@h", "@charlie.war", "@delta.war", "--shard", "1/2", "--part", "@x.json"},
+       "a sharded challenge takes one army file"},
+      {{"hill", "challenge", "@h", "--inbox", "--shard", "1/2", "--part", "@x.json"},
+       "a sharded challenge takes one army file"},
+      {{"hill", "challenge", "@h", "@charlie.war", "--shard", "1/2"}, "--shard needs --part"},
+      {{"hill", "challenge", "@h", "@charlie.war", "--shard", "3/2", "--part", "@x.json"}, "--shard: expected I/N"},
+      {{"hill", "challenge", "@h", "@alpha.war", "--shard", "1/2", "--part", "@x.json"},
+       "alpha.war: refused: the same army (the same cells) is on the hill"},
+      {{"merge", "@c1.json", "@c2.json", "--json", "@x.json"}, "the merge completes it in the hill's folder"},
+      {{"merge", "@c1.json", "@r1.json"}, "r1.json: part of a ranking, not of the hill challenge of"},
+      {{"merge", "@r1.json", "@c1.json"}, "c1.json: part of a hill challenge, not of the ranking of"},
+  };
+  const std::string before = dir.Read("h/hill.json");
+  for (const auto& c : cases) {
+    ExpectRefused(c.args, c.message, c.message, {"x.json"});
+    EXPECT_EQ(dir.Read("h/hill.json"), before) << c.message;
+  }
+  // Another challenge between the shards and their merge: the parts no
+  // longer fit the hill.
+  ASSERT_EQ(Challenge({"delta.war"}), 0) << err.str();
+  const std::string after = dir.Read("h/hill.json");
+  ExpectRefused({"merge", "@c1.json", "@c2.json"}, "are no longer what the shards played", "changed hill", {});
+  EXPECT_EQ(dir.Read("h/hill.json"), after);
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "tests/wartool/command_fixture.h"
 #include "tests/battle/scoring/scoring_fixtures.h"
 #include "wartool/armies/army_layout.h"
-#include "wartool/scoring/rank_parts.h"
+#include "wartool/scoring/shard_parts.h"
 #include <nlohmann/json.hpp>
 
 namespace talvanor::wartool {

@@ -1,4 +1,4 @@
-#include "wartool/scoring/rank_parts.h"
+#include "wartool/scoring/shard_parts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,9 +11,27 @@
 namespace talvanor::wartool {
 namespace {
 
-constexpr const char* kPartFormat = "wartool rank part";
 // 2: the rules' version, the inputs and a checksum.
 constexpr int kPartVersion = 2;
+
+struct KindName {
+  PartKind kind;
+  const char* format;   // the part's "format"
+  const char* noun;     // what the merge gives
+  const char* command;  // what computes a shard
+};
+constexpr KindName kKinds[] = {
+    {PartKind::kRank, "wartool rank part", "ranking", "rank"},
+    {PartKind::kBench, "wartool bench part", "benchmark", "bench"},
+    {PartKind::kHill, "wartool hill part", "hill challenge", "hill challenge"},
+};
+
+const KindName& NameOf(PartKind kind) {
+  for (const KindName& k : kKinds) {
+    if (k.kind == kind) return k;
+  }
+  return kKinds[0];
+}
 
 std::string ShardText(Shard shard) { return std::to_string(shard.index) + "/" + std::to_string(shard.count); }
 
@@ -152,36 +170,58 @@ Shard ParseShard(std::string_view text) {
   return shard;
 }
 
-std::vector<Pairing> AllPairings(int armies) {
-  std::vector<Pairing> all;
-  for (int s = 0; s < armies; ++s) {
-    for (int n = 0; n < armies; ++n) {
-      if (s != n) all.push_back({s, n});
-    }
+
+int64_t JobSize(PartKind kind, int armies) {
+  if (armies < 2) return 0;
+  return kind == PartKind::kBench ? 2 * int64_t{armies - 1} : int64_t{armies} * (armies - 1);
+}
+
+Pairing JobPairing(PartKind kind, int armies, int64_t k) {
+  if (kind == PartKind::kBench) {
+    const int member = static_cast<int>(k / 2) + 1;
+    return k % 2 == 0 ? Pairing{0, member} : Pairing{member, 0};
   }
-  return all;
+  const int south = static_cast<int>(k / (armies - 1));
+  const int other = static_cast<int>(k % (armies - 1));
+  return {south, other < south ? other : other + 1};
+}
+
+std::vector<Pairing> JobPairings(PartKind kind, int armies) {
+  std::vector<Pairing> job;
+  for (int64_t k = 0; k < JobSize(kind, armies); ++k) job.push_back(JobPairing(kind, armies, k));
+  return job;
+}
+
+Span ShardSpan(int64_t pairings, Shard shard) {
+  return {(shard.index - 1) * pairings / shard.count, shard.index * pairings / shard.count};
 }
 
 std::vector<Pairing> ShardPairings(const std::vector<Pairing>& all, Shard shard) {
-  const auto p = static_cast<int64_t>(all.size());
-  const int64_t first = (shard.index - 1) * p / shard.count;
-  const int64_t last = shard.index * p / shard.count;
-  return {all.begin() + first, all.begin() + last};
+  const Span span = ShardSpan(static_cast<int64_t>(all.size()), shard);
+  return {all.begin() + span.first, all.begin() + span.last};
 }
 
-std::string PartJson(const RankPart& part) {
+std::string KindNoun(PartKind kind) { return NameOf(kind).noun; }
+
+std::string PartJson(const Part& part) {
   Json j;
-  j["format"] = kPartFormat;
+  j["format"] = NameOf(part.kind).format;
   j["version"] = kPartVersion;
   j["rules"] = part.rules;
   j["inputs"] = part.inputs;
   j["shard"] = ShardText(part.shard);
   j["states"] = part.states;
+  if (part.kind == PartKind::kBench) j["left_out"] = part.left_out;
   Json armies = Json::array();
   for (size_t i = 0; i < part.armies.size(); ++i) {
     armies.push_back({{"name", part.armies[i].name}, {"author", part.armies[i].author}, {"cells", Hex(part.cells[i])}});
   }
   j["armies"] = armies;
+  if (part.kind == PartKind::kHill) {
+    Json job = Json::array();
+    for (const Pairing& p : part.job) job.push_back({p.south, p.north});
+    j["job"] = job;
+  }
   Json pairings = Json::array();
   for (size_t i = 0; i < part.pairings.size(); ++i) {
     Json pairing = {{"south", part.pairings[i].south}, {"north", part.pairings[i].north}};
@@ -199,41 +239,76 @@ std::string PartChecksum(const Json& part) {
   return Hex(Fnv1a(content.dump()));
 }
 
-RankPart ParsePart(const std::string& text, const std::string& file) {
-  const std::string corrupt = file + ": not a partial ranking of wartool rank --shard";
+namespace {
+
+// A hill's job: ordered pairings of its armies, each at most once.
+std::vector<Pairing> ParseJob(const Json& j, int armies) {
+  std::vector<Pairing> job;
+  std::vector<bool> seen(static_cast<size_t>(armies) * armies);
+  for (const Json& p : j) {
+    if (!p.is_array() || p.size() != 2) throw std::invalid_argument("a pairing of the job needs [south, north]");
+    const Pairing pairing{Whole<int>(p[0]), Whole<int>(p[1])};
+    const bool fits = pairing.south >= 0 && pairing.north >= 0 && pairing.south < armies && pairing.north < armies &&
+                      pairing.south != pairing.north;
+    if (!fits || seen[pairing.south * armies + pairing.north]) {
+      throw std::invalid_argument("a pairing of the job is out of place: " + p.dump());
+    }
+    seen[pairing.south * armies + pairing.north] = true;
+    job.push_back(pairing);
+  }
+  return job;
+}
+
+// The part's fields before its pairings: what the job is and which shard.
+void ParseHeader(const Json& j, const std::string& file, Part& part) {
+  part.rules = j.at("rules").get<int>();
+  if (part.rules != kRulesVersion) {
+    throw InputError(file + ": played by battle rules version " + std::to_string(part.rules) +
+                     ", this wartool plays version " + std::to_string(kRulesVersion) + "; compute the shard again");
+  }
+  part.inputs = j.at("inputs").get<std::vector<std::string>>();
+  try {
+    part.shard = ParseShard(j.at("shard").get<std::string>());
+  } catch (const InputError&) {
+    throw std::invalid_argument("bad shard \"" + j.at("shard").get<std::string>() + "\"");
+  }
+  part.states = Whole<int>(j.at("states"));
+  if (part.states < 1 || part.states > kStartStates) throw std::invalid_argument("bad number of start states");
+  if (part.kind == PartKind::kBench) part.left_out = j.at("left_out").get<bool>();
+  for (const Json& a : j.at("armies")) {
+    part.armies.push_back({a.at("name").get<std::string>(), a.at("author").get<std::string>()});
+    part.cells.push_back(ParseHex(a.at("cells").get<std::string>()));
+  }
+  const int n = static_cast<int>(part.armies.size());
+  if (part.kind == PartKind::kHill) part.job = ParseJob(j.at("job"), n);
+}
+
+}  // namespace
+
+Part ParsePart(const std::string& text, const std::string& file) {
+  std::string corrupt = file + ": not a partial ranking, benchmark or hill challenge of wartool --shard";
   Json j;
   try {
     j = Json::parse(text);
   } catch (const Json::exception&) {
     throw InputError(corrupt + " (not JSON, or cut short)");
   }
-  RankPart part;
+  Part part;
   try {
-    if (!j.is_object() || j.value("format", "") != kPartFormat) throw InputError(corrupt);
+    const KindName* kind = nullptr;
+    for (const KindName& k : kKinds) {
+      if (j.is_object() && j.value("format", "") == k.format) kind = &k;
+    }
+    if (!kind) throw InputError(corrupt);
+    part.kind = kind->kind;
+    corrupt = file + ": not a partial " + kind->noun + " of wartool " + kind->command + " --shard";
     if (Whole<int>(j.at("version")) != kPartVersion) {
-      throw InputError(file + ": written by another version of wartool (format " +
-                       j.at("version").dump() + ")");
+      throw InputError(file + ": written by another version of wartool (format " + j.at("version").dump() + ")");
     }
     if (!j.contains("checksum") || j["checksum"] != PartChecksum(j)) {
       throw InputError(file + ": damaged (its checksum does not match its content)");
     }
-    part.rules = j.at("rules").get<int>();
-    if (part.rules != kRulesVersion) {
-      throw InputError(file + ": played by battle rules version " + std::to_string(part.rules) +
-                       ", this wartool plays version " + std::to_string(kRulesVersion) + "; compute the shard again");
-    }
-    part.inputs = j.at("inputs").get<std::vector<std::string>>();
-    try {
-      part.shard = ParseShard(j.at("shard").get<std::string>());
-    } catch (const InputError&) {
-      throw std::invalid_argument("bad shard \"" + j.at("shard").get<std::string>() + "\"");
-    }
-    part.states = Whole<int>(j.at("states"));
-    if (part.states < 1 || part.states > kStartStates) throw std::invalid_argument("bad number of start states");
-    for (const Json& a : j.at("armies")) {
-      part.armies.push_back({a.at("name").get<std::string>(), a.at("author").get<std::string>()});
-      part.cells.push_back(ParseHex(a.at("cells").get<std::string>()));
-    }
+    ParseHeader(j, file, part);
   } catch (const InputError&) {
     throw;
   } catch (const std::exception& e) {
@@ -241,51 +316,67 @@ RankPart ParsePart(const std::string& text, const std::string& file) {
   }
   const int n = static_cast<int>(part.armies.size());
   if (n < 2) throw InputError(corrupt + " (fewer than two armies)");
-  const auto expected = ShardPairings(AllPairings(n), part.shard);
-  const Json& pairings = j.contains("pairings") ? j["pairings"] : Json();
-  const auto covers = [&](size_t i) {
-    const Json& p = pairings[i];
-    return p.is_object() && p.value("south", Json()) == expected[i].south && p.value("north", Json()) == expected[i].north;
+  const int64_t total = part.kind == PartKind::kHill ? static_cast<int64_t>(part.job.size()) : JobSize(part.kind, n);
+  const Span span = ShardSpan(total, part.shard);
+  const auto expected = [&](int64_t k) {
+    return part.kind == PartKind::kHill ? part.job[k] : JobPairing(part.kind, n, k);
   };
-  if (!pairings.is_array() || pairings.size() != expected.size()) {
-    throw InputError(file + ": does not cover the pairings of shard " + ShardText(part.shard));
+  const Json& pairings = j.contains("pairings") ? j["pairings"] : Json();
+  const std::string uncovered = file + ": does not cover the pairings of shard " + ShardText(part.shard);
+  if (!pairings.is_array() || static_cast<int64_t>(pairings.size()) != span.last - span.first) {
+    throw InputError(uncovered);
   }
-  for (size_t i = 0; i < expected.size(); ++i) {
-    if (!covers(i)) throw InputError(file + ": does not cover the pairings of shard " + ShardText(part.shard));
-    try {
-      part.results.push_back(ParseTally(pairings[i], part.states));
-    } catch (const std::exception& e) {
-      throw InputError(file + ": does not add up (" + part.armies[expected[i].south].name + " against " +
-                       part.armies[expected[i].north].name + ": " + PlainMessage(e) + ")");
+  for (size_t i = 0; i < pairings.size(); ++i) {
+    const Pairing want = expected(span.first + static_cast<int64_t>(i));
+    const Json& p = pairings[i];
+    if (!p.is_object() || p.value("south", Json()) != want.south || p.value("north", Json()) != want.north) {
+      throw InputError(uncovered);
     }
-    part.pairings.push_back(expected[i]);
+    try {
+      part.results.push_back(ParseTally(p, part.states));
+    } catch (const std::exception& e) {
+      throw InputError(file + ": does not add up (" + part.armies[want.south].name + " against " +
+                       part.armies[want.north].name + ": " + PlainMessage(e) + ")");
+    }
+    part.pairings.push_back(want);
   }
   return part;
 }
 
-Ranking MergeParts(const std::vector<RankPart>& parts, const std::vector<std::string>& files) {
-  if (parts.empty()) throw InputError("merge: no partial ranking files given");
-  const RankPart& first = parts[0];
-  const int n = static_cast<int>(first.armies.size());
-  std::vector<std::vector<PairingResult>> games(n, std::vector<PairingResult>(n));
-  std::map<int, std::string> seen;
+namespace {
+
+bool SameJob(const Part& a, const Part& b) {
+  bool same = a.states == b.states && a.cells == b.cells && a.armies.size() == b.armies.size() &&
+              a.left_out == b.left_out && a.job.size() == b.job.size();
+  for (size_t i = 0; same && i < a.armies.size(); ++i) same = a.armies[i].name == b.armies[i].name;
+  for (size_t i = 0; same && i < a.job.size(); ++i) {
+    same = a.job[i].south == b.job[i].south && a.job[i].north == b.job[i].north;
+  }
+  return same;
+}
+
+}  // namespace
+
+std::vector<PairingResult> MergeParts(const std::vector<Part>& parts, const std::vector<std::string>& files) {
+  if (parts.empty()) throw InputError("merge: no part files given");
+  const Part& first = parts[0];
+  const std::string noun = NameOf(first.kind).noun;
+  std::map<int, size_t> seen;
   for (size_t i = 0; i < parts.size(); ++i) {
-    const RankPart& part = parts[i];
-    bool same = part.states == first.states && part.cells == first.cells && part.armies.size() == first.armies.size();
-    for (size_t a = 0; same && a < part.armies.size(); ++a) same = part.armies[a].name == first.armies[a].name;
-    if (!same) {
-      throw InputError(files[i] + ": part of another ranking (its armies or start states differ from " + files[0] +
-                       ")");
+    const Part& part = parts[i];
+    if (part.kind != first.kind) {
+      throw InputError(files[i] + ": part of a " + NameOf(part.kind).noun + ", not of the " + noun + " of " + files[0]);
+    }
+    if (!SameJob(part, first)) {
+      throw InputError(files[i] + ": part of another " + noun + " (its armies or start states differ from " +
+                       files[0] + ")");
     }
     if (part.shard.count != first.shard.count) {
-      throw InputError(files[i] + ": shard " + ShardText(part.shard) + " overlaps the shards of " + files[0] +
-                       " (" + ShardText(first.shard) + "); give the parts of one count");
+      throw InputError(files[i] + ": shard " + ShardText(part.shard) + " overlaps the shards of " + files[0] + " (" +
+                       ShardText(first.shard) + "); give the parts of one count");
     }
-    if (const auto [at, fresh] = seen.emplace(part.shard.index, files[i]); !fresh) {
-      throw InputError(files[i] + ": shard " + ShardText(part.shard) + " given twice (also " + at->second + ")");
-    }
-    for (size_t p = 0; p < part.pairings.size(); ++p) {
-      games[part.pairings[p].south][part.pairings[p].north] = part.results[p];
+    if (const auto [at, fresh] = seen.emplace(part.shard.index, i); !fresh) {
+      throw InputError(files[i] + ": shard " + ShardText(part.shard) + " given twice (also " + files[at->second] + ")");
     }
   }
   std::vector<Shard> missing;
@@ -300,18 +391,22 @@ Ranking MergeParts(const std::vector<RankPart>& parts, const std::vector<std::st
       commands += "  " + ShardCommand(first, missing[m], files[0]) + "\n";
     }
     throw MissingShards("merge: " + std::string(missing.size() == 1 ? "shard " : "shards ") + names +
-                        (missing.size() == 1 ? " is" : " are") + " missing; nothing written. " +
-                        "Compute just " + (missing.size() == 1 ? "that" : "those") + ", then merge again:\n" +
+                        (missing.size() == 1 ? " is" : " are") + " missing; nothing written. " + "Compute just " +
+                        (missing.size() == 1 ? "that" : "those") + ", then merge again:\n" +
                         commands.substr(0, commands.size() - 1));
   }
-  return Ranking(first.armies, std::move(games), first.states);
+  // Shard by shard, the parts hold the job's pairings in order.
+  std::vector<PairingResult> results;
+  for (const auto& [index, i] : seen) results.insert(results.end(), parts[i].results.begin(), parts[i].results.end());
+  return results;
 }
 
-std::string ShardCommand(const RankPart& part, Shard shard, const std::string& file) {
-  std::string command = "wartool rank";
+std::string ShardCommand(const Part& part, Shard shard, const std::string& file) {
+  std::string command = std::string("wartool ") + NameOf(part.kind).command;
   for (const std::string& input : part.inputs) command += " " + ShellWord(input);
-  if (part.states != kStartStates) command += " --sample " + std::to_string(part.states);
-  return command + " --shard " + ShardText(shard) + " --part " + ShellWord(RenumberedFile(file, part.shard.index, shard.index));
+  if (part.kind != PartKind::kHill && part.states != kStartStates) command += " --sample " + std::to_string(part.states);
+  return command + " --shard " + ShardText(shard) + " --part " +
+         ShellWord(RenumberedFile(file, part.shard.index, shard.index));
 }
 
 }  // namespace talvanor::wartool
