@@ -1,7 +1,7 @@
 #!/bin/bash
-# The guide's GNU parallel recipe as a club runs it: a ranking in eight
+# The guide's GNU parallel recipes as a club runs them: a ranking in eight
 # shards on local cores and through --sshlogin, merged with spot checks, gives
-# the very standings and files of one run. Real ssh hosts are tried on this
+# the very standings and files of one run; so do a bench and a hill challenge. Real ssh hosts are tried on this
 # machine only when ssh reaches it without a password; otherwise that part is
 # skipped with a notice.
 #   parallel.sh GAME_DIR SOURCE_DIR
@@ -30,6 +30,31 @@ parallel --will-cite -j 2 ./wartool rank armies --sample 16 --shard {}/8 --part 
 [[ $(grep -c "^Shard " shards.txt) -eq 8 ]] || fail "eight shards expected: $(cat shards.txt)"
 merged_equals_whole "local cores"
 
+# A bench: the text and JSON of one run.
+army=$(ls armies/*.war | head -1)
+./wartool bench "$army" suite/hard --sample 16 --json bench_whole.json > bench_whole.txt || fail "one-machine bench"
+parallel --will-cite -j 2 ./wartool bench "$army" suite/hard --sample 16 --shard {}/8 --part parts/bench{}.json \
+  ::: 1 2 3 4 5 6 7 8 > /dev/null || fail "parallel bench shards"
+./wartool merge parts/bench*.json --verify --json bench_merged.json > bench_merged.txt 2> merge.err \
+  || fail "bench merge: $(cat merge.err)"
+cmp -s bench_whole.json bench_merged.json || fail "merged bench JSON differs from one run"
+diff -q bench_whole.txt bench_merged.txt > /dev/null || fail "merged bench text differs from one run"
+rm -f parts/*
+
+# A hill challenge: the hill of one machine and the hill of the merged shards
+# hold the same standings.
+./wartool hill new one --size 3 --sample 16 > /dev/null || fail "hill new"
+./wartool hill challenge one $(ls armies/*.war | head -3) > /dev/null || fail "the first challenges"
+cp -a one sharded
+challenger=$(ls armies/*.war | tail -1)
+./wartool hill challenge one "$challenger" > one.txt || fail "one-machine challenge"
+parallel --will-cite -j 2 ./wartool hill challenge sharded "$challenger" --shard {}/8 --part parts/hill{}.json \
+  ::: 1 2 3 4 5 6 7 8 > /dev/null || fail "parallel challenge shards"
+./wartool merge parts/hill*.json --verify > sharded.txt 2> merge.err || fail "challenge merge: $(cat merge.err)"
+diff -q one.txt sharded.txt > /dev/null || fail "the merged challenge said $(cat sharded.txt), one run $(cat one.txt)"
+[[ "$(./wartool hill show one)" == "$(./wartool hill show sharded)" ]] || fail "merged hill standings differ from one run"
+rm -f parts/*
+
 # --sshlogin ":" is this machine without ssh: the host list's own code path.
 parallel --will-cite --sshlogin 2/: --workdir . ./wartool rank armies --sample 16 --shard {}/8 \
   --part parts/part{}.json ::: 1 2 3 4 5 6 7 8 > /dev/null || fail "parallel --sshlogin :"
@@ -42,4 +67,4 @@ if ssh -o BatchMode=yes -o ConnectTimeout=3 localhost true 2> /dev/null; then
 else
   echo "skipped: --sshlogin over ssh (ssh does not reach this machine without a password)"
 fi
-echo "parallel: 8 shards merged equal one run"
+echo "parallel: 8 shards merged equal one run (rank, bench and hill challenge)"
