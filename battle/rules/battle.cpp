@@ -28,6 +28,14 @@ Battle::Battle(uint32_t start_state) : draws_(start_state) { state_.random_state
 
 Battle::Battle(const ArmyFile& south, const ArmyFile& north, uint32_t start_state) : Battle(start_state) {
   PlaceArmies(state_, south, north);
+  masks_.Rebuild(state_);
+}
+
+Battle Battle::WithStartState(uint32_t start_state) const {
+  Battle battle = *this;
+  battle.draws_ = CellDraws(start_state);
+  battle.state_.random_state = battle.draws_.state();
+  return battle;
 }
 
 Progress Battle::RunClick() {

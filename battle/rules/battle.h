@@ -48,6 +48,10 @@ class Battle {
   // click begins.
   Battle(const ArmyFile& south, const ArmyFile& north, uint32_t start_state);
 
+  // This battle, not yet begun, from another start state: many battles of one
+  // pairing copy one placement of the armies instead of placing them anew.
+  Battle WithStartState(uint32_t start_state) const;
+
   // One click: the scan of all 1600 cells, then the time limit. Once the
   // battle has ended or was stopped a click does nothing.
   Progress RunClick();

@@ -98,12 +98,12 @@ std::vector<PairingResult> Scorer::Play(std::span<const ArmyFile> armies, std::s
         const size_t p = item / chunks_per_pairing;
         const int first = static_cast<int>(item % chunks_per_pairing) * chunk;
         const int last = std::min(first + chunk, states.size());
-        const ArmyFile& south = armies[pairings[p].south];
-        const ArmyFile& north = armies[pairings[p].north];
+        // The armies are placed once per item; each battle starts from a copy.
+        const Battle placed(armies[pairings[p].south], armies[pairings[p].north], 0);
         PairingResult part;
         for (int i = first; i < last; ++i) {
           const int k = states.StateNumber(i);
-          part.Add(k, weights_.weight(k), PlayBattle(south, north, StartState(k)));
+          part.Add(k, weights_.weight(k), placed.WithStartState(StartState(k)).Run());
         }
         // Every figure is a whole number, so the order of the merges cannot
         // change the result.

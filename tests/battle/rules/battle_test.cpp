@@ -4,6 +4,7 @@
 #include <limits>
 #include <random>
 #include <thread>
+#include <utility>
 
 #include "battle/rules/cell_draws.h"
 #include "battle/rules/piece_kinds.h"
@@ -27,6 +28,14 @@ const Pairing kPairings[] = {{1, 2, 0x50000}, {2, 1, 0x123400}, {3, 3, 0xABCD00}
 bool SameOutcome(const Outcome& a, const Outcome& b) {
   return a.ending == b.ending && a.click_counter == b.click_counter && a.north_score == b.north_score &&
          a.south_score == b.south_score;
+}
+
+bool SameState(const BattleState& a, const BattleState& b) {
+  return FieldHash(a) == FieldHash(b) && a.random_state == b.random_state && a.random_digit == b.random_digit &&
+         a.north_score == b.north_score && a.south_score == b.south_score && a.turn_counter == b.turn_counter &&
+         a.axis_toggle == b.axis_toggle && a.click_counter == b.click_counter && a.scan_toggle == b.scan_toggle &&
+         a.north_key.x == b.north_key.x && a.north_key.y == b.north_key.y && a.south_key.x == b.south_key.x &&
+         a.south_key.y == b.south_key.y;
 }
 
 TEST(WholeBattleTest, AnObservedBattleIsTheSameBattle) {
@@ -70,6 +79,26 @@ TEST(WholeBattleTest, WithoutVisitsTheEventsAndTheBattleAreTheSame) {
     EXPECT_EQ(all.steps, events.steps);
     EXPECT_EQ(events.rows, 0);
     EXPECT_TRUE(SameOutcome(watched.outcome(), unwatched.outcome()));
+  }
+}
+
+// Many battles of one pairing start from a copy of one placement: each is
+// the battle placed afresh for its start state, to the last draw.
+TEST(WholeBattleTest, ABattleWithAnotherStartStateIsThatBattlePlacedAfresh) {
+  for (const Pairing& p : kPairings) {
+    const Battle placed(GeneratedArmy(p.south), GeneratedArmy(p.north), 0x424200);
+    for (const uint32_t start : {p.start_state, 0u, kRandomMask, GeneratorSteps(kRandomMask - 6)(0)}) {
+      Battle fresh(GeneratedArmy(p.south), GeneratedArmy(p.north), start);
+      Battle copied = placed.WithStartState(start);
+      Progress a = Progress::kGoesOn;
+      for (int click = 1; a == Progress::kGoesOn; ++click) {
+        a = fresh.RunClick();
+        ASSERT_EQ(copied.RunClick(), a) << p.south << " v " << p.north << " from " << start << ", click " << click;
+        ASSERT_TRUE(SameState(std::as_const(copied).state(), std::as_const(fresh).state())) << "click " << click;
+      }
+      EXPECT_TRUE(SameOutcome(copied.outcome(), fresh.outcome()));
+    }
+    EXPECT_EQ(placed.state().click_counter, 0) << "the placement itself never runs";
   }
 }
 
@@ -168,13 +197,6 @@ BattleState CrowdedField(std::mt19937& random, bool with_keys) {
   return field;
 }
 
-bool SameState(const BattleState& a, const BattleState& b) {
-  return FieldHash(a) == FieldHash(b) && a.random_state == b.random_state && a.random_digit == b.random_digit &&
-         a.north_score == b.north_score && a.south_score == b.south_score && a.turn_counter == b.turn_counter &&
-         a.axis_toggle == b.axis_toggle && a.click_counter == b.click_counter && a.scan_toggle == b.scan_toggle &&
-         a.north_key.x == b.north_key.x && a.north_key.y == b.north_key.y && a.south_key.x == b.south_key.x &&
-         a.south_key.y == b.south_key.y;
-}
 
 TEST(WholeBattleTest, AClickComesToWhatThePlainScanComesTo) {
   std::mt19937 random(2024);
@@ -195,8 +217,10 @@ TEST(WholeBattleTest, AClickComesToWhatThePlainScanComesTo) {
       const Progress c = PlainClick(plain, seen_plain);
       ASSERT_EQ(a, c) << "round " << round << " click " << click;
       ASSERT_EQ(b, c) << "round " << round << " click " << click;
-      ASSERT_TRUE(SameState(headless.state(), plain.state())) << "round " << round << " click " << click;
-      ASSERT_TRUE(SameState(observed.state(), plain.state())) << "round " << round << " click " << click;
+      // Read through the const view, which keeps the masks the click carries
+      // on to the next one (the other view makes it look at the field anew).
+      ASSERT_TRUE(SameState(std::as_const(headless).state(), plain.state())) << "round " << round << " click " << click;
+      ASSERT_TRUE(SameState(std::as_const(observed).state(), plain.state())) << "round " << round << " click " << click;
       ASSERT_EQ(headless.ending(), plain.ending());
       if (c != Progress::kGoesOn) break;
     }
