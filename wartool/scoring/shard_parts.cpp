@@ -234,9 +234,17 @@ std::string PartJson(const Part& part) {
 }
 
 std::string PartChecksum(const Json& part) {
-  Json content = part;
-  content.erase("checksum");
-  return Hex(Fnv1a(content.dump()));
+  // The compact text of every field but "checksum", as dump() writes it,
+  // without a copy of the part: a merge of thousands of parts takes it of each.
+  std::string text = "{";
+  for (const auto& [key, value] : part.items()) {
+    if (key == "checksum") continue;
+    if (text.size() > 1) text += ',';
+    text += Json(key).dump();
+    text += ':';
+    text += value.dump();
+  }
+  return Hex(Fnv1a(text + "}"));
 }
 
 namespace {
@@ -403,7 +411,10 @@ std::vector<PairingResult> MergeParts(const std::vector<Part>& parts, const std:
 
 std::string ShardCommand(const Part& part, Shard shard, const std::string& file) {
   std::string command = std::string("wartool ") + NameOf(part.kind).command;
-  for (const std::string& input : part.inputs) command += " " + ShellWord(input);
+  for (const std::string& input : part.inputs) {
+    command += ' ';
+    command += ShellWord(input);
+  }
   if (part.kind != PartKind::kHill && part.states != kStartStates) command += " --sample " + std::to_string(part.states);
   return command + " --shard " + ShardText(shard) + " --part " +
          ShellWord(RenumberedFile(file, part.shard.index, shard.index));
