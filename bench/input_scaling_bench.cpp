@@ -49,7 +49,7 @@ void BM_QuornContinue(benchmark::State& state) {
   }
   quorn::Tournament t = quorn::NewTournament(names, 2, 2);
   for (auto& battle : t.battles)
-    if (battle.phase < t.phases) battle.outcome = quorn::Outcome::SouthWon;
+    if (battle.phase < t.phases) battle.outcome = quorn::BattleResult::kSouthWon;
   auto machine = Machine::ForTest(folder.path());
   machine->set_command_tail("CONTINUE");
   for (auto _ : state) {

@@ -11,7 +11,7 @@ namespace {
 // The whole 640 x 480 screen in one region, painted in turns with two colours.
 void BM_PaintWholeScreen(benchmark::State& state) {
   Screen screen;
-  screen.SetScreen(ScreenMode::Main);
+  screen.SetScreen(ScreenMode::kMain);
   const char* const paints[] = {"P1,15", "P2,15"};
   int turn = 0;
   for (auto _ : state) {

@@ -35,7 +35,7 @@ void ArmyList::Draw(Machine& m) const {
   m.screen.ClearScreen();
   std::string header = " ARMY DESIGNER      CHOOSE AN ARMY TO EDIT OR START A NEW ONE";
   header.resize(80, ' ');
-  DrawTextAt(m, 1, 1, 14, 4, header, 0);
+  DrawTextAt(m, 1, 1, kYellow, kRed, header, 0);
 
   const int first = selected_ / kPerPage * kPerPage;
   for (int slot = 0; slot < kPerPage && first + slot < entries(); ++slot) {
@@ -44,16 +44,17 @@ void ArmyList::Draw(Machine& m) const {
     label.resize(12, ' ');
     const float x = 10.0f + 130.0f * static_cast<float>(slot / kRowsPerColumn);
     const float y = 30.0f + 15.0f * static_cast<float>(slot % kRowsPerColumn);
-    DrawTextAt(m, x, y, entry == 0 ? 14 : 15, entry == selected_ ? 4 : 0, label, 0);
+    DrawTextAt(m, x, y, entry == 0 ? kYellow : kWhite, entry == selected_ ? kRed : kBlack, label, 0);
   }
 
   const int pages = (entries() + kPerPage - 1) / kPerPage;
-  DrawTextAt(m, 10, 390, 7, 0,
+  DrawTextAt(m, 10, 390, kLightGrey, kBlack,
              std::to_string(names_.size()) + " ARMY FILES   PAGE " + std::to_string(first / kPerPage + 1) + " OF " +
                  std::to_string(pages),
              0);
-  if (!message_.empty()) DrawTextAt(m, 10, 415, 14, 4, message_, 0);
-  DrawTextAt(m, 10, 450, 11, 0, "ARROWS MOVE   PGUP PGDN PAGE   ENTER OPEN   ESC BACK TO THE BATTLE PROGRAM", 0);
+  if (!message_.empty()) DrawTextAt(m, 10, 415, kYellow, kRed, message_, 0);
+  DrawTextAt(m, 10, 450, kLightCyan, kBlack,
+             "ARROWS MOVE   PGUP PGDN PAGE   ENTER OPEN   ESC BACK TO THE BATTLE PROGRAM", 0);
 }
 
 }  // namespace talvanor

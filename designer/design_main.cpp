@@ -7,7 +7,7 @@
 namespace talvanor {
 
 void DesignMain(Machine& m) {
-  m.screen.SetScreen(ScreenMode::Main);
+  m.screen.SetScreen(ScreenMode::kMain);
   // The designer stays usable without the picture files: pieces are then
   // drawn as coloured squares.
   auto sprites = std::make_unique<Sprites>();

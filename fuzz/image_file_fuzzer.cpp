@@ -14,12 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SpriteImage sprite{};
   fuzz::AsProgram([&] {
     LoadImageFile(files, cache, "grf001.grf", sprite);
-    screen.PutImage(At(110, 35), sprite, PutAction::Xor);
+    screen.PutImage(At(110, 35), sprite, PutAction::kXor);
   });
   std::vector<uint16_t> quarter(kQuadrantWords);
   fuzz::AsProgram([&] {
     LoadImageFile(files, cache, "GRF001.GRF", quarter);
-    screen.PutImage(At(320, 240), quarter, PutAction::Copy);
+    screen.PutImage(At(320, 240), quarter, PutAction::kCopy);
   });
   return 0;
 }

@@ -18,7 +18,7 @@ int DocViewer::last_top() const { return std::max(0, static_cast<int>(manual_.li
 void DocViewer::ScrollTo(int line) { top_ = std::clamp(line, 0, last_top()); }
 
 DocViewer::Outcome DocViewer::HandleKey(Key key) {
-  if (key == keys::kEsc) return Outcome::Leave;
+  if (key == keys::kEsc) return Outcome::kLeave;
   if (key == keys::kUp) ScrollTo(top_ - 1);
   if (key == keys::kDown) ScrollTo(top_ + 1);
   if (key == keys::kPageUp) ScrollTo(top_ - kTextRows);
@@ -35,7 +35,7 @@ DocViewer::Outcome DocViewer::HandleKey(Key key) {
     const auto it = std::upper_bound(starts.begin(), starts.end(), top_);
     if (it != starts.end()) ScrollTo(*it);
   }
-  return Outcome::Stay;
+  return Outcome::kStay;
 }
 
 void DocViewer::Draw(Screen& screen) const {
@@ -50,19 +50,19 @@ void DocViewer::Draw(Screen& screen) const {
   const size_t room = kColumns - std::min<size_t>(where.size() + kTitleGap, kColumns);
   if (title.size() > room) title.resize(room);
   title.resize(kColumns - std::min<size_t>(where.size(), kColumns), ' ');
-  screen.SetTextColour(14);
+  screen.SetTextColour(kYellow);
   screen.PlaceCursor(1, 1);
   screen.PrintText(title + where, false);
 
   for (int row = 0; row < kTextRows && top_ + row < lines; ++row) {
     const int line = top_ + row;
     const bool heading = std::binary_search(manual_.chapter_starts.begin(), manual_.chapter_starts.end(), line);
-    screen.SetTextColour(heading ? 15 : 7);
+    screen.SetTextColour(heading ? kWhite : kLightGrey);
     screen.PlaceCursor(row + 2, 1);
     screen.PrintText(manual_.lines[line], false);
   }
 
-  screen.SetTextColour(11);
+  screen.SetTextColour(kLightCyan);
   screen.PlaceCursor(30, 1);
   screen.PrintText(" Up/Down line   PgUp/PgDn screen   Left/Right page   Home/End   Esc leaves", false);
 }

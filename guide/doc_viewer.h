@@ -16,7 +16,7 @@ class DocViewer {
   static constexpr int kColumns = 80;
   static constexpr int kTextRows = 28;
 
-  enum class Outcome { Stay, Leave };
+  enum class Outcome { kStay, kLeave };
 
   explicit DocViewer(Manual manual);
 

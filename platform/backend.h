@@ -30,7 +30,7 @@ class Backend {
 struct BackendOptions {
   bool want_audio = true;           // TALVANOR_AUDIO != none and not TALVANOR_FAST
   int volume = 50;                  // TALVANOR_VOLUME, 0-100
-  Scaling scaling = Scaling::Auto;  // TALVANOR_SCALE
+  Scaling scaling = Scaling::kAuto;  // TALVANOR_SCALE
 };
 
 // No window, no sound.

@@ -13,8 +13,8 @@ PictureRect PlacePicture(int window_w, int window_h, Scaling scaling) {
   rect.w = std::max(0, std::min(window_w, window_h * kW / kH));
   rect.h = rect.w * kH / kW;
   const int scale = std::min(window_w / kW, window_h / kH);
-  const bool integer = scale >= 1 && (scaling == Scaling::Integer ||
-                                      (scaling == Scaling::Auto && kW * scale >= kIntegerScaleMinShare * rect.w));
+  const bool integer = scale >= 1 && (scaling == Scaling::kInteger ||
+                                      (scaling == Scaling::kAuto && kW * scale >= kIntegerScaleMinShare * rect.w));
   if (integer) {
     rect.w = kW * scale;
     rect.h = kH * scale;
@@ -29,7 +29,7 @@ WindowSize OpeningWindowSize(int usable_w, int usable_h) {
   constexpr int kH = Screen::kMaxHeight;
   if (usable_w <= 0 || usable_h <= 0) return {2 * kW, 2 * kH};
   const PictureRect largest = PlacePicture(static_cast<int>(usable_w * kOpeningShare),
-                                           static_cast<int>(usable_h * kOpeningShare), Scaling::Auto);
+                                           static_cast<int>(usable_h * kOpeningShare), Scaling::kAuto);
   if (largest.w < kW / 2) return {kW / 2, kH / 2};
   return {largest.w, largest.h};
 }

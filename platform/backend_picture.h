@@ -6,7 +6,7 @@ namespace talvanor {
 
 // TALVANOR_SCALE: integer scaling keeps every screen pixel a square of whole
 // window pixels; fit shows the largest 4:3 picture the window holds.
-enum class Scaling { Auto, Integer, Fit };
+enum class Scaling { kAuto, kInteger, kFit };
 
 struct PictureRect {
   int x = 0;

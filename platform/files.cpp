@@ -37,8 +37,8 @@ struct OldFile {
 }  // namespace
 
 struct DosFiles::Open {
-  enum class Kind { Reading, Writing, Bytes };
-  Kind kind = Kind::Reading;
+  enum class Kind { kReading, kWriting, kBytes };
+  Kind kind = Kind::kReading;
   fs::path path;        // the real file
   // Reading: the file is read a piece at a time as the readers get to it, up
   // to an end-of-file mark, so a huge file costs only what is used of it.
@@ -264,7 +264,6 @@ DosFiles::~DosFiles() {
   // A file being rewritten and never closed is abandoned: the old file stays.
   for (auto& [handle, open] : open_) {
     if (open->fd >= 0) ::close(open->fd);
-    delete open;
   }
 }
 
@@ -354,12 +353,12 @@ std::unique_ptr<DosFiles::Open> DosFiles::Open::Prepare(const DosFiles& files, K
   // A link may be read, and a rewrite replaces it; anything else but a plain
   // file (a directory, a device) is never written. A rewrite looks at the old
   // file once, here.
-  if (kind == Kind::Writing) open->old = LookAt(open->path);
+  if (kind == Kind::kWriting) open->old = LookAt(open->path);
   return open;
 }
 
 void DosFiles::OpenForReading(std::string_view name, int handle) {
-  auto open = Open::Prepare(*this, Open::Kind::Reading, name, handle);
+  auto open = Open::Prepare(*this, Open::Kind::kReading, name, handle);
   open->fd = ::open(open->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (open->fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) Fail("File not found", TrimName(name));
@@ -371,7 +370,7 @@ void DosFiles::OpenForReading(std::string_view name, int handle) {
     ::close(open->fd);
     Fail("File not found", TrimName(name));
   }
-  open_[handle] = open.release();
+  open_[handle] = std::move(open);
 }
 
 void DosFiles::Open::ReadMore() {
@@ -397,12 +396,12 @@ void DosFiles::Open::ReadMore() {
 void DosFiles::OpenForWriting(std::string_view name, int handle) {
   // The new contents are kept until Close and then replace the file whole,
   // so a reader never sees a half-written file.
-  auto open = Open::Prepare(*this, Open::Kind::Writing, name, handle);
-  open_[handle] = open.release();
+  auto open = Open::Prepare(*this, Open::Kind::kWriting, name, handle);
+  open_[handle] = std::move(open);
 }
 
 void DosFiles::OpenForBytes(std::string_view name, int handle) {
-  auto open = Open::Prepare(*this, Open::Kind::Bytes, name, handle);
+  auto open = Open::Prepare(*this, Open::Kind::kBytes, name, handle);
   open->fd = ::open(open->path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
   if (open->fd < 0 && errno == ELOOP) {
     // A symbolic link: the file it leads to may be read, never written, and
@@ -419,13 +418,13 @@ void DosFiles::OpenForBytes(std::string_view name, int handle) {
     Fail("Path/File access error");
   }
   NoteAdded(open->path);
-  open_[handle] = open.release();
+  open_[handle] = std::move(open);
 }
 
-bool DosFiles::Writable(int handle) { return Get(handle).For(Open::Kind::Bytes).writable; }
+bool DosFiles::Writable(int handle) { return Get(handle).For(Open::Kind::kBytes).writable; }
 
 void DosFiles::LockExclusive(int handle) {
-  Open& open = Get(handle).For(Open::Kind::Bytes);
+  Open& open = Get(handle).For(Open::Kind::kBytes);
   open.fd = LockCurrentFile(open.fd, open.path, open.writable ? O_RDWR | O_NOFOLLOW : O_RDONLY);
 }
 
@@ -460,10 +459,10 @@ bool DosFiles::HeldHere(std::string_view name) const { return held_->count(RealN
 void DosFiles::Close(int handle) {
   const auto it = open_.find(handle);
   if (it == open_.end()) return;  // closing a closed handle does nothing, as in DOS
-  std::unique_ptr<Open> open(it->second);
+  std::unique_ptr<Open> open = std::move(it->second);
   open_.erase(it);
   if (open->fd >= 0) ::close(open->fd);
-  if (open->kind != Open::Kind::Writing) return;
+  if (open->kind != Open::Kind::kWriting) return;
   WriteReplacing(open->path, open->data, open->old);
   NoteAdded(open->path);
 }
@@ -516,7 +515,7 @@ void DosFiles::Open::SkipItemEnd() {
 }
 
 float DosFiles::ReadNumber(int handle) {
-  Open& open = Get(handle).For(Open::Kind::Reading);
+  Open& open = Get(handle).For(Open::Kind::kReading);
   open.SkipWhile([](char c) { return c == ' ' || c == '\t' || IsLineEnd(c); });
   if (!open.Has(open.position)) Fail("Input past end of file");
   const float value = NumericValue(open.TakeItem([](char c) { return c == ' ' || c == ',' || IsLineEnd(c); }));
@@ -525,7 +524,7 @@ float DosFiles::ReadNumber(int handle) {
 }
 
 std::string DosFiles::ReadText(int handle) {
-  Open& open = Get(handle).For(Open::Kind::Reading);
+  Open& open = Get(handle).For(Open::Kind::kReading);
   open.SkipWhile([](char c) { return c == ' '; });
   if (!open.Has(open.position)) Fail("Input past end of file");
   std::string text(open.TakeItem([](char c) { return c == ',' || IsLineEnd(c); }));
@@ -534,7 +533,7 @@ std::string DosFiles::ReadText(int handle) {
 }
 
 std::string DosFiles::ReadLine(int handle) {
-  Open& open = Get(handle).For(Open::Kind::Reading);
+  Open& open = Get(handle).For(Open::Kind::kReading);
   open.Forget();
   if (!open.Has(open.position)) Fail("Input past end of file");
   std::string line(open.TakeItem(IsLineEnd));
@@ -545,27 +544,27 @@ std::string DosFiles::ReadLine(int handle) {
 }
 
 bool DosFiles::AtEnd(int handle) {
-  Open& open = Get(handle).For(Open::Kind::Reading);
+  Open& open = Get(handle).For(Open::Kind::kReading);
   return !open.Has(open.position);
 }
 
 void DosFiles::WriteNumber(int handle, float value) { WriteText(handle, FormatNumber(value) + " "); }
 
 void DosFiles::WriteText(int handle, std::string_view text) {
-  Open& open = Get(handle).For(Open::Kind::Writing);
+  Open& open = Get(handle).For(Open::Kind::kWriting);
   open.data.append(text).append("\r\n");
 }
 
 int64_t DosFiles::FileLength(int handle) {
   Open& open = Get(handle);
   switch (open.kind) {
-    case Open::Kind::Reading:
-    case Open::Kind::Bytes: {
+    case Open::Kind::kReading:
+    case Open::Kind::kBytes: {
       struct stat st;
       if (::fstat(open.fd, &st) != 0) FailWithErrno(errno);
       return st.st_size;
     }
-    case Open::Kind::Writing:
+    case Open::Kind::kWriting:
       return static_cast<int64_t>(open.data.size());
   }
   return 0;
@@ -592,7 +591,7 @@ void CheckOffset(int64_t offset, int64_t count) {
 }  // namespace
 
 float DosFiles::ReadFloatAt(int handle, int64_t offset) {
-  Open& open = Get(handle).For(Open::Kind::Bytes);
+  Open& open = Get(handle).For(Open::Kind::kBytes);
   CheckOffset(offset, 4);
   unsigned char bytes[4] = {0, 0, 0, 0};
   ReadAt(open.fd, offset, reinterpret_cast<char*>(bytes), 4);
@@ -601,7 +600,7 @@ float DosFiles::ReadFloatAt(int handle, int64_t offset) {
 }
 
 void DosFiles::WriteFloatAt(int handle, int64_t offset, float value) {
-  Open& open = Get(handle).For(Open::Kind::Bytes);
+  Open& open = Get(handle).For(Open::Kind::kBytes);
   CheckOffset(offset, 4);
   if (!open.writable) Fail("Path/File access error");
   const uint32_t bits = std::bit_cast<uint32_t>(value);
@@ -618,7 +617,7 @@ void DosFiles::WriteFloatAt(int handle, int64_t offset, float value) {
 }
 
 std::string DosFiles::ReadTextAt(int handle, int64_t offset, int count) {
-  Open& open = Get(handle).For(Open::Kind::Bytes);
+  Open& open = Get(handle).For(Open::Kind::kBytes);
   if (count < 0 || count > kMaxTextLength) Fail("Illegal function call");
   CheckOffset(offset, count);
   std::string text(count, ' ');
@@ -627,7 +626,7 @@ std::string DosFiles::ReadTextAt(int handle, int64_t offset, int count) {
 }
 
 std::vector<uint8_t> DosFiles::ReadBytesAt(int handle, int64_t offset, int64_t count) {
-  Open& open = Get(handle).For(Open::Kind::Bytes);
+  Open& open = Get(handle).For(Open::Kind::kBytes);
   if (count < 0) Fail("Illegal function call");
   CheckOffset(offset, count);
   std::vector<uint8_t> bytes(static_cast<size_t>(count));

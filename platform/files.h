@@ -153,7 +153,7 @@ class DosFiles {
   void NoteAdded(const std::filesystem::path& path);
   std::filesystem::path directory_;
   dos_names::DirectoryNames names_;
-  std::map<int, Open*> open_;
+  std::map<int, std::unique_ptr<Open>> open_;
   std::map<std::string, std::string> aliases_;  // ALIAS~1.WAR -> real name
   std::map<std::string, std::string> kept_aliases_;
   std::set<std::string> player_paths_;  // as aliases_, but whether the file is there or not

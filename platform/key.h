@@ -16,13 +16,13 @@ namespace talvanor {
 class Key {
  public:
   constexpr Key() = default;  // no key
-  static constexpr Key Char(char c) { return Key(Kind::Char, static_cast<uint8_t>(c)); }
-  static constexpr Key Extended(uint8_t scan) { return Key(Kind::Extended, scan); }
+  static constexpr Key Char(char c) { return Key(Kind::kChar, static_cast<uint8_t>(c)); }
+  static constexpr Key Extended(uint8_t scan) { return Key(Kind::kExtended, scan); }
 
-  constexpr bool none() const { return kind_ == Kind::None; }
+  constexpr bool none() const { return kind_ == Kind::kNone; }
   constexpr explicit operator bool() const { return !none(); }
-  constexpr bool is_char() const { return kind_ == Kind::Char; }
-  constexpr bool is_extended() const { return kind_ == Kind::Extended; }
+  constexpr bool is_char() const { return kind_ == Kind::kChar; }
+  constexpr bool is_extended() const { return kind_ == Kind::kExtended; }
   // The character of an ordinary key; 0 for no key and for an extended key.
   constexpr char character() const { return is_char() ? static_cast<char>(code_) : '\0'; }
   // The scan code of an extended key; 0 otherwise.
@@ -39,9 +39,9 @@ class Key {
   constexpr bool operator==(const Key&) const = default;
 
  private:
-  enum class Kind : uint8_t { None, Char, Extended };
+  enum class Kind : uint8_t { kNone, kChar, kExtended };
   constexpr Key(Kind kind, uint8_t code) : kind_(kind), code_(code) {}
-  Kind kind_ = Kind::None;
+  Kind kind_ = Kind::kNone;
   uint8_t code_ = 0;
 };
 

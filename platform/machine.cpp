@@ -58,9 +58,9 @@ MachineOptions MachineOptions::FromEnvironment() {
     options.volume = static_cast<int>(value);
   }
   if (const std::string scale = Env("TALVANOR_SCALE"); scale == "integer") {
-    options.scaling = Scaling::Integer;
+    options.scaling = Scaling::kInteger;
   } else if (scale == "fit") {
-    options.scaling = Scaling::Fit;
+    options.scaling = Scaling::kFit;
   } else if (!scale.empty()) {
     throw std::invalid_argument("TALVANOR_SCALE must be integer or fit, not \"" + scale + "\"");
   }

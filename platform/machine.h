@@ -44,7 +44,7 @@ struct MachineOptions {
   bool screen_unseen = false;
   std::string trace_path;           // TALVANOR_TRACE
   int volume = 50;                  // TALVANOR_VOLUME
-  Scaling scaling = Scaling::Auto;  // TALVANOR_SCALE=integer|fit
+  Scaling scaling = Scaling::kAuto;  // TALVANOR_SCALE=integer|fit
   // false: the command interpreter never starts a program that is not the
   // game's own (fuzzing and tests run fuzzed command lines).
   bool external_programs = true;

@@ -11,10 +11,13 @@ namespace talvanor {
 class Rng {
  public:
   static constexpr uint32_t kStartState = 0x50000;
+  static constexpr uint32_t kMultiplier = 16598013;
+  static constexpr uint32_t kIncrement = 12820163;
+  static constexpr uint32_t kStateMask = 0xFFFFFF;
 
   // Advances the state and gives state / 2^24.
   float Random() {
-    state_ = (state_ * 16598013u + 12820163u) & 0xFFFFFFu;
+    state_ = (state_ * kMultiplier + kIncrement) & kStateMask;
     return static_cast<float>(state_) * (1.0f / 16777216.0f);
   }
   // n > 0: as Random(); n == 0: the last value again; n < 0: reseed from n's bits, then advance.
@@ -22,7 +25,7 @@ class Rng {
   void SeedRandom(double x);
 
   uint32_t state() const { return state_; }
-  void set_state(uint32_t s) { state_ = s & 0xFFFFFFu; }
+  void set_state(uint32_t s) { state_ = s & kStateMask; }
 
  private:
   uint32_t state_ = kStartState;

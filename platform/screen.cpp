@@ -91,7 +91,7 @@ void Screen::PlaceCursor(int row, int column, int /*cursor_visible*/) {
 
 void Screen::DrawGlyph(int row, int column, unsigned char ch) {
   const int h = cell_height();
-  const uint8_t* glyph = mode_ == ScreenMode::Main ? &kFont8x16[size_t(ch) * 16] : &kFont8x14[size_t(ch) * 14];
+  const uint8_t* glyph = mode_ == ScreenMode::kMain ? &kFont8x16[size_t(ch) * 16] : &kFont8x14[size_t(ch) * 14];
   const uint8_t ink = static_cast<uint8_t>(text_colour_);
   for (int i = 0; i < h; ++i) {
     uint8_t* line = &pixels_[size_t((row - 1) * h + i) * kWidth + (column - 1) * 8];
@@ -213,7 +213,7 @@ void Screen::PutImage(Point p, std::span<const uint16_t> buffer, PutAction actio
         const uint8_t byte = BufferByte(buffer, k + plane * strip + x / 8);
         colour |= ((byte >> (7 - x % 8)) & 1) << plane;
       }
-      line[x] = action == PutAction::Xor ? static_cast<uint8_t>(line[x] ^ colour) : colour;
+      line[x] = action == PutAction::kXor ? static_cast<uint8_t>(line[x] ^ colour) : colour;
     }
     k += 4 * strip;
   }

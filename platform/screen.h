@@ -22,9 +22,9 @@ class Screen {
 
   // --- state, for the back-end and for tests
   ScreenMode mode() const { return mode_; }
-  int height() const { return mode_ == ScreenMode::Main ? 480 : 350; }
-  int text_rows() const { return mode_ == ScreenMode::Main ? 30 : 25; }
-  int cell_height() const { return mode_ == ScreenMode::Main ? 16 : 14; }
+  int height() const { return mode_ == ScreenMode::kMain ? 480 : 350; }
+  int text_rows() const { return mode_ == ScreenMode::kMain ? 30 : 25; }
+  int cell_height() const { return mode_ == ScreenMode::kMain ? 16 : 14; }
   uint8_t Pixel(int x, int y) const { return pixels_[y * kWidth + x]; }
   const uint8_t* pixels() const { return pixels_.data(); }  // kWidth x height(), row-major
   int text_colour() const { return text_colour_; }
@@ -68,7 +68,7 @@ class Screen {
   int ResolveX(const Point& p, int base_x) const;
   int ResolveY(const Point& p, int base_y) const;
 
-  ScreenMode mode_ = ScreenMode::Main;
+  ScreenMode mode_ = ScreenMode::kMain;
   std::vector<uint8_t> pixels_;
   int text_colour_ = 15;
   int drawing_colour_ = 15;

@@ -46,8 +46,8 @@ struct Point {
 inline Point At(float x, float y) { return {x, y, false}; }
 inline Point Step(float dx, float dy) { return {dx, dy, true}; }
 
-enum class ScreenMode { Main, Help };  // 640 x 480 (80 x 30 text) and 640 x 350 (80 x 25 text)
-enum class PutAction { Copy, Xor };
+enum class ScreenMode { kMain, kHelp };  // 640 x 480 (80 x 30 text) and 640 x 350 (80 x 25 text)
+enum class PutAction { kCopy, kXor };
 
 // The PC timer's input clock: all platform time is counted in its periods.
 inline constexpr int64_t kPitHz = 1193182;

@@ -11,7 +11,6 @@
 #include "battle/shell/vostrel.h"
 #include "designer/design_main.h"
 #include "guide/doc_main.h"
-#include "tools/platform_demo/platform_demo.h"
 #include "tournament/quorn/quorn.h"
 #include "tournament/drelmoot.h"
 
@@ -19,7 +18,6 @@ namespace talvanor {
 
 // Every program of the game, by the name it is started with.
 void RegisterGamePrograms(ProgramRegistry& registry) {
-  registry.Register("platdemo", PlatformDemoMain);
   registry.Register("vostrel", VostrelMain);
   registry.Register("drelmoot", DrelmootMain);
   registry.Register("quorn", QuornMain);

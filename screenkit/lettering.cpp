@@ -112,7 +112,7 @@ void DrawNumber(Machine& m, float value, float& x, float y) {
   for (char c : text) {
     // A minus sign, a point or an exponent letter is drawn as a 0.
     const int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : 0;
-    m.screen.DrawBox(At(x - 2, y - 2), At(x + 9, y + 8), 0, true);
+    m.screen.DrawBox(At(x - 2, y - 2), At(x + 9, y + 8), kBlack, true);
     RunTurtle(m.screen, MoveTo(x, y) + kDigits[d]);
     x += 10;
   }

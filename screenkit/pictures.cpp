@@ -46,7 +46,7 @@ void ShowQuadrantPicture(Machine& m, std::string_view stem) {
                   m.game_folder);
   }
   for (int i = 0; i < 4; ++i) {
-    m.screen.PutImage(At(kQuarters[i].x, kQuarters[i].y), buffers[i], PutAction::Copy);
+    m.screen.PutImage(At(kQuarters[i].x, kQuarters[i].y), buffers[i], PutAction::kCopy);
   }
 }
 

@@ -41,7 +41,7 @@ void QuitOnQ(Machine& machine, Key key) {
 
 // Gives the command's exit status.
 int RunHidden(Machine& machine, std::string_view command) {
-  machine.screen.SetTextColour(0);
+  machine.screen.SetTextColour(kBlack);
   return machine.RunCommand(command);
 }
 
@@ -55,7 +55,7 @@ int RunHidden(Machine& machine, std::string_view command) {
     std::cerr << "talvanor: drelmoot: " << line << '\n';
   }
   screen.PrintText("", true);
-  screen.SetTextColour(9);
+  screen.SetTextColour(kLightBlue);
   screen.PrintText("               - Press Any Key -", true);
   machine.Wait(0);
   machine.EndProgram(1);
@@ -63,14 +63,14 @@ int RunHidden(Machine& machine, std::string_view command) {
 
 void ShowExplanation(Screen& screen) {
   auto line = [&screen](std::string_view text) { screen.PrintText(text, true); };
-  screen.SetTextColour(14);
+  screen.SetTextColour(kYellow);
   screen.ClearScreen();
   line("");
   line("  Talvanor Tournament Mode Module");
   line("");
-  screen.SetTextColour(12);
+  screen.SetTextColour(kLightRed);
   line("");
-  screen.SetTextColour(15);
+  screen.SetTextColour(kWhite);
   line("  This Module is designed to allow tournaments using multiple *.WAR files.");
   line("  This is great for determining which *.WAR file is the best of the best.");
   line("  This file must be placed in the same directory as the VOSTREL.EXE (and ");
@@ -82,13 +82,13 @@ void ShowExplanation(Screen& screen) {
   line("  will be displayed at the end of the tournament if the DOS directory");
   line("  is in your current path.");
   line("");
-  screen.SetTextColour(10);
+  screen.SetTextColour(kLightGreen);
   line("  I encourage User Groups, BBS's, Networks, etc.. to hold ");
   line("  tournaments and encourage their users to upload *.WAR files");
   line("  for prizes or just plain bragging rights !");
   line("");
   line("");
-  screen.SetTextColour(9);
+  screen.SetTextColour(kLightBlue);
   line("               - Press Any Key to Continue or Q to Quit -");
 }
 
@@ -97,7 +97,7 @@ void ShowExplanation(Screen& screen) {
 bool ResumeChosen(Machine& machine) {
   Screen& screen = machine.screen;
   machine.ReadKey();
-  screen.SetTextColour(11);
+  screen.SetTextColour(kLightCyan);
   screen.PrintText("", true);
   screen.PrintText("        Do you wish to resume the unfinished tournament ? (y/n)", true);
   machine.Wait(0);
@@ -114,7 +114,7 @@ void SetUpNewTournament(Machine& machine) {
 
 void ShowPause(Screen& screen) {
   screen.ClearScreen();
-  screen.SetTextColour(11);
+  screen.SetTextColour(kLightCyan);
   screen.PlaceCursor(13, 1);
   screen.PrintText("   Press [Q] (NOW) if you wish to abort this module... ", true);
   screen.PlaceCursor(14, 1);
@@ -125,7 +125,7 @@ void ShowPause(Screen& screen) {
 
 void DrelmootMain(Machine& machine) {
   Screen& screen = machine.screen;
-  screen.SetScreen(ScreenMode::Main);
+  screen.SetScreen(ScreenMode::kMain);
   // One runner per folder, held until this one ends: two would fight the
   // same battles and overwrite each other's files.
   const auto runner = machine.files.TryLock(kRunnerLock);
@@ -147,7 +147,7 @@ void DrelmootMain(Machine& machine) {
   // One phase per pass until quorn marks the tournament complete. Any mark
   // other than 1 runs another phase.
   for (;;) {
-    screen.SetScreen(ScreenMode::Main);
+    screen.SetScreen(ScreenMode::kMain);
     if (ReadFinishMark(machine) == 1) break;
     if (RunHidden(machine, "trun.bat") != 0) {
       // A battle ended with an error or without a result: fighting on would
@@ -167,7 +167,7 @@ void DrelmootMain(Machine& machine) {
   DrawProgressBar(machine, kFinishedTournamentBlocks);
   machine.Wait(4);
   screen.ClearScreen();
-  screen.SetTextColour(10);
+  screen.SetTextColour(kLightGreen);
   screen.PrintText("Printing contents of 'TSTATS.DAT' file to screen...", true);
   machine.RunCommand("type tstats.dat | more");
   machine.Wait(0);

@@ -35,10 +35,10 @@ float ProgressBlocks(float start_size, float current_size) {
 
 void DrawProgressBar(Machine& machine, float blocks) {
   Screen& screen = machine.screen;
-  screen.SetTextColour(7);
+  screen.SetTextColour(kLightGrey);
   screen.PlaceCursor(kProgressRow, 1);
   screen.PrintText(ProgressBarLine(), true);
-  screen.SetTextColour(4);
+  screen.SetTextColour(kRed);
   int column_offset = 0;
   while (blocks > 0) {
     screen.PlaceCursor(kProgressRow, kFirstBlockColumn + column_offset);

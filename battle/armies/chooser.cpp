@@ -44,7 +44,7 @@ void ListArmyFiles(Vostrel& v, FileList& list) {
   Cursor at;
   while (!m.files.AtEnd(kHandle) && at.i <= static_cast<int>(kEntries)) {
     list[at.i] = AsEntry(m.files.ReadLine(kHandle));
-    DrawTextAt(m, at.x, at.y, 15, 0, list[at.i], v.settings.sound_flag);
+    DrawTextAt(m, at.x, at.y, kWhite, kBlack, list[at.i], v.settings.sound_flag);
     at.i += 1;
     at.y += kRowPitch;
     if (at.y > 350) {
@@ -86,10 +86,10 @@ void SoundClick(Vostrel& v) {
 // The choices so far: north on the left on blue, south on the right on red.
 void DrawChosenNames(Vostrel& v, const std::string& south, const std::string& north) {
   Machine& m = v.m;
-  m.screen.DrawBox(At(100, 420), At(194, 430), 1, true);
-  m.screen.DrawBox(At(400, 420), At(494, 430), 4, true);
-  DrawTextAt(m, 100, 420, 14, 1, north, v.settings.sound_flag);
-  DrawTextAt(m, 400, 420, 14, 4, south, v.settings.sound_flag);
+  m.screen.DrawBox(At(100, 420), At(194, 430), kBlue, true);
+  m.screen.DrawBox(At(400, 420), At(494, 430), kRed, true);
+  DrawTextAt(m, 100, 420, kYellow, kBlue, north, v.settings.sound_flag);
+  DrawTextAt(m, 400, 420, kYellow, kRed, south, v.settings.sound_flag);
 }
 
 bool NamesArmyFile(const std::string& name) { return name.find(".WAR") != std::string::npos; }
@@ -105,14 +105,14 @@ void ChooseArmyFiles(Vostrel& v, std::string& south, std::string& north) {
   FileList list;
   list.fill(std::string(kEntryLength, ' '));
   ListArmyFiles(v, list);
-  DrawTextAt(m, 1, 1, 14, 4, kHeader, sound);
+  DrawTextAt(m, 1, 1, kYellow, kRed, kHeader, sound);
 
   Cursor at;
   for (;;) {
-    DrawTextAt(m, at.x, at.y, 15, 4, list[at.i], sound);
+    DrawTextAt(m, at.x, at.y, kWhite, kRed, list[at.i], sound);
     m.ReadKey();  // a key typed ahead does not count (NOT-BUGS.md)
     m.Wait(0);
-    DrawTextAt(m, at.x, at.y, 15, 0, list[at.i], sound);
+    DrawTextAt(m, at.x, at.y, kWhite, kBlack, list[at.i], sound);
     const Key key = m.ReadKey();
     if (MoveCursor(key, at)) continue;
     if (key.Capital() == 'N') north = list[at.i];

@@ -21,7 +21,7 @@ void DrawArmyCell(Machine& m, const Sprites* sprites, int x, int y, float code) 
   } else if (kind == 0) {
     m.screen.DrawBox(At(x, y), Step(kCell - 1, kCell - 1), kRed, true);  // a code no kind has
   } else if (sprites != nullptr) {
-    m.screen.PutImage(At(x, y), *sprites->Piece(code), PutAction::Copy);
+    m.screen.PutImage(At(x, y), *sprites->Piece(code), PutAction::kCopy);
   } else {
     m.screen.DrawBox(At(x, y), Step(kCell - 1, kCell - 1), StandInColour(kind), true);
   }

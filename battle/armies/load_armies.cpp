@@ -31,7 +31,7 @@ ArmyFile ReadArmyFile(Vostrel& v, const std::string& name) {
 void DrawNorthCell(Vostrel& v, int x, int y, float code) {
   PlotFieldOrigin(v);
   if (!DrawsField(v)) return;
-  if (code == 0) v.m.screen.DrawBox(Step(10.0f * x, 10.0f * y), Step(10, 10), 10, true);
+  if (code == 0) v.m.screen.DrawBox(Step(10.0f * x, 10.0f * y), Step(10, 10), kLightGreen, true);
   if (InRange(code, 1, 18)) PutPieceAtCell(v, x, y, code);
 }
 
@@ -87,8 +87,8 @@ void ShowStealthMode(Vostrel& v, const ArmyFile& north, const ArmyFile& south) {
 void LoadArmies(Vostrel& v) {
   float sound = v.settings.sound_flag;
   if (v.mode_is(DisplayMode::kPictures)) {
-    DrawTextAt(v.m, 263, 20, 14, 1, v.north_file, sound);
-    DrawTextAt(v.m, 263, 443, 14, 4, v.south_file, sound);
+    DrawTextAt(v.m, 263, 20, kYellow, kBlue, v.north_file, sound);
+    DrawTextAt(v.m, 263, 443, kYellow, kRed, v.south_file, sound);
   }
   const ArmyFile north = ReadArmyFile(v, v.north_file);
   for (int y = 1; y <= kArmyRows; ++y) {
@@ -108,8 +108,8 @@ void LoadArmies(Vostrel& v) {
     }
   }
   if (v.mode_is(DisplayMode::kPictures)) {
-    DrawTextAt(v.m, 225, 5, 14, 1, north.author, sound);
-    DrawTextAt(v.m, 225, 458, 14, 4, south.author, sound);
+    DrawTextAt(v.m, 225, 5, kYellow, kBlue, north.author, sound);
+    DrawTextAt(v.m, 225, 458, kYellow, kRed, south.author, sound);
     DrawNumberAt(v.m, south.wins, 535, 422);
     DrawNumberAt(v.m, south.losses, 585, 422);
   }

@@ -43,7 +43,7 @@ void ShowCoverScreen(Vostrel& v) {
   std::vector<std::vector<uint16_t>> saved(kQuarters.size(), std::vector<uint16_t>(kQuadrantWords));
   for (size_t i = 0; i < kQuarters.size(); ++i) screen.GetImage(kQuarters[i].first, kQuarters[i].second, saved[i]);
 
-  screen.SetTextColour(7);
+  screen.SetTextColour(kLightGrey);
   screen.ClearScreen();
   screen.PlaceCursor(1, 1, 1);
   for (const char* row : kCoverRows) screen.PrintText(row, true);
@@ -60,7 +60,7 @@ void ShowCoverScreen(Vostrel& v) {
     }
   }
 
-  for (size_t i = 0; i < kQuarters.size(); ++i) screen.PutImage(kQuarters[i].first, saved[i], PutAction::Copy);
+  for (size_t i = 0; i < kQuarters.size(); ++i) screen.PutImage(kQuarters[i].first, saved[i], PutAction::kCopy);
 }
 
 bool PollBattleKeys(Vostrel& v) {
@@ -75,7 +75,7 @@ bool PollBattleKeys(Vostrel& v) {
     poll = ' ';  // the Tab is not also taken as S
   }
   if (poll == 'S') {
-    v.m.screen.SetTextColour(7);
+    v.m.screen.SetTextColour(kLightGrey);
     v.m.screen.ClearScreen();
     v.set_mode(DisplayMode::kStealth);
   }

@@ -17,38 +17,38 @@ constexpr int kHandle = 1;
 constexpr const char* kResultsFile = "results.dat";
 
 void Line(Vostrel& v, float x, float y, float colour, std::string_view text) {
-  DrawTextAt(v.m, x, y, colour, 9, text, v.settings.sound_flag);
+  DrawTextAt(v.m, x, y, colour, kLightBlue, text, v.settings.sound_flag);
 }
 
 void ShowReportScreen(Vostrel& v, Ending ending, std::string_view winner) {
   const BattleState& b = v.field();
   ShowQuadrantPicture(v.m, "backgr");
-  Line(v, 70, 60, 14, "BATTLE STATUS REPORT:");
+  Line(v, 70, 60, kYellow, "BATTLE STATUS REPORT:");
   if (ending == Ending::kSouth) {
-    Line(v, 70, 110, 14, "               THE SOUTH ENVASION FORCE HAS WON");
+    Line(v, 70, 110, kYellow, "               THE SOUTH ENVASION FORCE HAS WON");
   } else if (ending == Ending::kNorth) {
-    Line(v, 70, 110, 14, "               THE NORTH ENVASION FORCE HAS WON");
+    Line(v, 70, 110, kYellow, "               THE NORTH ENVASION FORCE HAS WON");
   } else {
-    Line(v, 70, 110, 14, "                 THE MAXIMUM TIME HAS ELAPSED    ");
+    Line(v, 70, 110, kYellow, "                 THE MAXIMUM TIME HAS ELAPSED    ");
   }
-  Line(v, 70, 150, 14, "               CLICKS ELAPSED");
-  Line(v, 420, 150, 15, FormatNumber(b.click_counter));
-  Line(v, 70, 210, 14, "               NORTHERN ARMY SCORE");
-  Line(v, 420, 210, 15, FormatNumber(b.north_score));
-  Line(v, 70, 250, 14, "               SOUTHERN ARMY SCORE");
-  Line(v, 420, 250, 15, FormatNumber(b.south_score));
+  Line(v, 70, 150, kYellow, "               CLICKS ELAPSED");
+  Line(v, 420, 150, kWhite, FormatNumber(b.click_counter));
+  Line(v, 70, 210, kYellow, "               NORTHERN ARMY SCORE");
+  Line(v, 420, 210, kWhite, FormatNumber(b.north_score));
+  Line(v, 70, 250, kYellow, "               SOUTHERN ARMY SCORE");
+  Line(v, 420, 250, kWhite, FormatNumber(b.south_score));
   std::string north = "                   NORTHERN ARMY: " + v.north_file;
   std::string south = "                   SOUTHERN ARMY: " + v.south_file;
   if (ending != Ending::kSouth && ending != Ending::kNorth) {
-    Line(v, 70, 290, 14, "                   THE WINNER IS: " + std::string(winner));
-    Line(v, 70, 330, 10, "                        HIGH SCORE WINS.");
-    Line(v, 70, 350, 10, north);
-    Line(v, 70, 370, 10, south);
+    Line(v, 70, 290, kYellow, "                   THE WINNER IS: " + std::string(winner));
+    Line(v, 70, 330, kLightGreen, "                        HIGH SCORE WINS.");
+    Line(v, 70, 350, kLightGreen, north);
+    Line(v, 70, 370, kLightGreen, south);
   } else {
-    Line(v, 70, 330, 10, south);
-    Line(v, 70, 350, 10, north);
+    Line(v, 70, 330, kLightGreen, south);
+    Line(v, 70, 350, kLightGreen, north);
   }
-  Line(v, 70, 410, 15, "               --- PRESS ANY KEY TO CONTINUE ---");
+  Line(v, 70, 410, kWhite, "               --- PRESS ANY KEY TO CONTINUE ---");
 }
 
 bool IsTournamentBattle(const Vostrel& v) { return v.settings.tournament_flag == 1; }

@@ -102,7 +102,7 @@ void StartDirectBattle(Vostrel& v) {
 
 void ShowCommandLineHelp(Vostrel& v) {
   Screen& screen = v.m.screen;
-  screen.SetScreen(ScreenMode::Help);
+  screen.SetScreen(ScreenMode::kHelp);
   screen.ClearScreen();
   for (const char* line : kHelpLines) screen.PrintText(line, true);
   // The same usage on standard output, for a reader at a terminal (without

@@ -28,14 +28,14 @@ constexpr std::array<CreditLine, 8> kCredits = {{
 
 void ShowCredits(Vostrel& v) {
   Screen& screen = v.m.screen;
-  screen.SetTextColour(14);
+  screen.SetTextColour(kYellow);
   screen.ClearScreen();
   for (const CreditLine& line : kCredits) {
     screen.SetTextColour(line.colour);
     screen.PlaceCursor(line.row, kColumn);
     screen.PrintText(line.text, false);
   }
-  screen.SetTextColour(10);
+  screen.SetTextColour(kLightGreen);
   v.m.Wait(3);
 }
 

@@ -27,7 +27,7 @@ std::string MenuLine(std::string_view left, std::string_view right) {
   return line.append(right);
 }
 
-enum class MenuNext { KeyStep, TitleStep, Battle };
+enum class MenuNext { kKeyStep, kTitleStep, kBattle };
 
 void Caption(Vostrel& v, float x, float y, float letter, float box, std::string_view text) {
   DrawTextAt(v.m, x, y, letter, box, text, v.settings.sound_flag);
@@ -36,23 +36,23 @@ void Caption(Vostrel& v, float x, float y, float letter, float box, std::string_
 // Shows one of a pair of marks and removes the other (a mark in the box
 // colour is a plain box).
 void MarkOption(Vostrel& v, float chosen_y, float other_y) {
-  Caption(v, kMarkX, chosen_y, 14, 4, "#");
-  Caption(v, kMarkX, other_y, 4, 4, "#");
+  Caption(v, kMarkX, chosen_y, kYellow, kRed, "#");
+  Caption(v, kMarkX, other_y, kRed, kRed, "#");
 }
 
 void ShowTitleStep(Vostrel& v) {
   ShowTitleScreen(v.m);
-  Caption(v, 135, 10, 0, 3, "BATTLE MODULE");
-  Caption(v, 560, 10, 0, 3, "1.0");
-  Caption(v, kMenuX, 330, 14, 4, MenuLine("    1 - GO TO BATTLE", "7 - SLOW CPU"));
-  Caption(v, kMenuX, 350, 14, 4, MenuLine("    2 - DESIGN MODULE", "8 - FAST CPU"));
-  Caption(v, kMenuX, 370, 14, 4, MenuLine("    3 - TOURNAMENT MODULE", "9 - NO SOUND"));
-  Caption(v, kMenuX, 390, 14, 4, MenuLine("    4 - ABOUT TALVANOR", "0 - SOUND"));
-  Caption(v, kMenuX, 430, 14, 4, "    6 - RETURN TO DOS");
+  Caption(v, 135, 10, kBlack, kCyan, "BATTLE MODULE");
+  Caption(v, 560, 10, kBlack, kCyan, "1.0");
+  Caption(v, kMenuX, 330, kYellow, kRed, MenuLine("    1 - GO TO BATTLE", "7 - SLOW CPU"));
+  Caption(v, kMenuX, 350, kYellow, kRed, MenuLine("    2 - DESIGN MODULE", "8 - FAST CPU"));
+  Caption(v, kMenuX, 370, kYellow, kRed, MenuLine("    3 - TOURNAMENT MODULE", "9 - NO SOUND"));
+  Caption(v, kMenuX, 390, kYellow, kRed, MenuLine("    4 - ABOUT TALVANOR", "0 - SOUND"));
+  Caption(v, kMenuX, 430, kYellow, kRed, "    6 - RETURN TO DOS");
   // The speed mark always stands beside SLOW CPU, whatever the speed delay holds (NOT-BUGS.md).
-  Caption(v, kMarkX, kSlowY, 14, 4, "#");
-  if (v.settings.sound_flag == 0) Caption(v, kMarkX, kNoSoundY, 14, 4, "#");
-  if (v.settings.sound_flag == 1) Caption(v, kMarkX, kSoundY, 14, 4, "#");
+  Caption(v, kMarkX, kSlowY, kYellow, kRed, "#");
+  if (v.settings.sound_flag == 0) Caption(v, kMarkX, kNoSoundY, kYellow, kRed, "#");
+  if (v.settings.sound_flag == 1) Caption(v, kMarkX, kSoundY, kYellow, kRed, "#");
 }
 
 // Discards up to three keys typed ahead, then polls until a key arrives (NOT-BUGS.md).
@@ -79,29 +79,29 @@ void LeaveTone(Vostrel& v) {
 }
 
 MenuNext ActOnKey(Vostrel& v, MainMenu& menu) {
-  if (!menu.key.is_char()) return MenuNext::TitleStep;  // an extended key
+  if (!menu.key.is_char()) return MenuNext::kTitleStep;  // an extended key
   switch (menu.key.character()) {
     case '7':
       v.settings.speed_delay = 500;
       MarkOption(v, kSlowY, kFastY);
-      return MenuNext::KeyStep;
+      return MenuNext::kKeyStep;
     case '8':
       v.settings.speed_delay = 2500;
       MarkOption(v, kFastY, kSlowY);
-      return MenuNext::KeyStep;
+      return MenuNext::kKeyStep;
     case '9':
       SetSoundFlag(v, 0);
       MarkOption(v, kNoSoundY, kSoundY);
-      return MenuNext::KeyStep;
+      return MenuNext::kKeyStep;
     case '0':
       SetSoundFlag(v, 1);
       MarkOption(v, kSoundY, kNoSoundY);
-      return MenuNext::KeyStep;
+      return MenuNext::kKeyStep;
     case '4':
       v.m.RunCommand("doc.exe");
       // The viewer may leave another screen mode; the title needs the 640 x 480 one.
-      if (v.m.screen.mode() != ScreenMode::Main) v.m.screen.SetScreen(ScreenMode::Main);
-      return MenuNext::TitleStep;
+      if (v.m.screen.mode() != ScreenMode::kMain) v.m.screen.SetScreen(ScreenMode::kMain);
+      return MenuNext::kTitleStep;
     case '3':
       LeaveTone(v);
       v.m.RunProgram("drelmoot.exe");
@@ -113,9 +113,9 @@ MenuNext ActOnKey(Vostrel& v, MainMenu& menu) {
       v.m.RunProgram("design.exe");
     case '1':
       StartMenuBattle(v, menu);
-      return MenuNext::Battle;
+      return MenuNext::kBattle;
     default:
-      return MenuNext::TitleStep;
+      return MenuNext::kTitleStep;
   }
 }
 
@@ -124,12 +124,12 @@ MenuNext ActOnKey(Vostrel& v, MainMenu& menu) {
 void RunMainMenu(Vostrel& v, MainMenu& menu) {
   for (;;) {
     ShowTitleStep(v);
-    MenuNext next = MenuNext::KeyStep;
-    while (next == MenuNext::KeyStep) {
+    MenuNext next = MenuNext::kKeyStep;
+    while (next == MenuNext::kKeyStep) {
       ReadMenuKey(v, menu);
       next = ActOnKey(v, menu);
     }
-    if (next == MenuNext::Battle) return;
+    if (next == MenuNext::kBattle) return;
   }
 }
 

@@ -32,8 +32,8 @@ void ProgramStart(Vostrel& v) {
   LoadSprites(m, v.sprites);
   v.rng.SeedRandom(m.SeedTime());
   v.settings.sound_flag = ReadSoundFlag(m);
-  m.screen.SetScreen(ScreenMode::Main);
-  m.screen.SetTextColour(7);
+  m.screen.SetScreen(ScreenMode::kMain);
+  m.screen.SetTextColour(kLightGrey);
   m.screen.ClearScreen();
   SplitCommandLine(m.CommandTail(), v.word_count, v.words, 5);
   if (v.word_count >= 1) StartDirectBattle(v);

@@ -11,7 +11,7 @@ Point CellStep(int x, int y) { return Step(10.0f * x, 10.0f * y); }
 // Plots the origin; in display mode 0 puts `image` at cell (x, y).
 void PutAtCell(Vostrel& v, int x, int y, const SpriteImage& image) {
   PlotFieldOrigin(v);
-  if (DrawsField(v)) v.m.screen.PutImage(CellStep(x, y), image, PutAction::Copy);
+  if (DrawsField(v)) v.m.screen.PutImage(CellStep(x, y), image, PutAction::kCopy);
 }
 
 // The 37 Hz one-tick pause tone (display mode 0, sound on only).
@@ -28,25 +28,25 @@ void SpeedDelay(Vostrel& v) {
 
 void EraseCell(Vostrel& v, int x, int y) {
   PlotFieldOrigin(v);
-  if (DrawsField(v)) v.m.screen.DrawBox(CellStep(x, y), Step(9, 9), 10, true);
+  if (DrawsField(v)) v.m.screen.DrawBox(CellStep(x, y), Step(9, 9), kLightGreen, true);
 }
 
 void PutPieceAtCell(Vostrel& v, int x, int y, float code) {
   PlotFieldOrigin(v);
   if (!DrawsField(v)) return;
-  if (const SpriteImage* image = v.sprites.Piece(code)) v.m.screen.PutImage(CellStep(x, y), *image, PutAction::Copy);
+  if (const SpriteImage* image = v.sprites.Piece(code)) v.m.screen.PutImage(CellStep(x, y), *image, PutAction::kCopy);
 }
 
 void FieldView::RowBegins(int y) {
   if (!DrawsField(v_)) return;
   PlotFieldOrigin(v_);
-  v_.m.screen.PutImage(At(90, 10.0f * y + 27), v_.sprites.RowMarker(), PutAction::Xor);
+  v_.m.screen.PutImage(At(90, 10.0f * y + 27), v_.sprites.RowMarker(), PutAction::kXor);
 }
 
 void FieldView::RowEnds(int y) {
   if (!DrawsField(v_)) return;
   PlotFieldOrigin(v_);
-  v_.m.screen.DrawBox(At(90, 10.0f * y + 27), Step(9, 9), 0, true);
+  v_.m.screen.DrawBox(At(90, 10.0f * y + 27), Step(9, 9), kBlack, true);
 }
 
 void FieldView::CellVisited(int, int) { PlotFieldOrigin(v_); }
@@ -73,7 +73,7 @@ void FieldView::ShellFlies(int x, int y, bool north_shell) {
 void FieldView::ShellHits(int shooter_x, int shooter_y, int x, int y) {
   PutAtCell(v_, x, y, v_.sprites.HitFlash());
   PlotFieldOrigin(v_);
-  if (DrawsField(v_)) v_.m.screen.DrawBox(CellStep(shooter_x, shooter_y), Step(9, 9), 15, false);
+  if (DrawsField(v_)) v_.m.screen.DrawBox(CellStep(shooter_x, shooter_y), Step(9, 9), kWhite, false);
 }
 
 void FieldView::TargetDestroyed(int x, int y) {

@@ -43,7 +43,7 @@ class CommandLineTest : public BattleTest {
     } catch (const ProgramReplaced&) {
     }
     settings = program.settings;
-    return machine_->screen.mode() == ScreenMode::Help;
+    return machine_->screen.mode() == ScreenMode::kHelp;
   }
   bool Exists(const char* name) { return std::filesystem::exists(dir_.path() / name); }
 
@@ -93,7 +93,7 @@ TEST_F(CommandLineTest, TheTerminalGetsTheUsageAndTheFileThatFailed) {
     try {
       help = Start(c.raw);
     } catch (const KeyScriptEnded&) {  // the one scripted key went to the first case
-      help = machine_->screen.mode() == ScreenMode::Help;
+      help = machine_->screen.mode() == ScreenMode::kHelp;
     }
     EXPECT_TRUE(help);
     const std::string out = ::testing::internal::GetCapturedStdout();

@@ -226,12 +226,12 @@ TEST_F(ProgramChainTest, AboutRunsTheViewerAndComesBackToTheTitle) {
   int viewer_runs = 0;
   m->programs.Register("doc", [&](Machine& machine) {
     ++viewer_runs;
-    machine.screen.SetScreen(ScreenMode::Help);
+    machine.screen.SetScreen(ScreenMode::kHelp);
     machine.screen.ClearScreen();
   });
   EXPECT_EQ(ChainError(*m), "");
   EXPECT_EQ(viewer_runs, 1);
-  EXPECT_EQ(m->screen.mode(), ScreenMode::Main);
+  EXPECT_EQ(m->screen.mode(), ScreenMode::kMain);
   EXPECT_EQ(m->screen.Pixel(5, 400), 1) << "the title picture again";
   EXPECT_TRUE(MarkAt(m->screen, 330));
 }

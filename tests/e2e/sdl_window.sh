@@ -1,9 +1,10 @@
 #!/bin/bash
 # Runs the platform demo in a real SDL window on a virtual X display, driven by
 # a key script, and checks the screenshot it leaves.
-# Usage: bash sdl_window.sh GAME_DIR SOURCE_DIR
+# Usage: bash sdl_window.sh GAME_DIR SOURCE_DIR, with TALVANOR_PLATFORM_DEMO
+# naming the demo program of the build.
 set -euo pipefail
-game_dir=$1
+demo=${TALVANOR_PLATFORM_DEMO:?the platform demo program of the build}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
@@ -19,7 +20,7 @@ export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 status=0
 TALVANOR_SCREENSHOT="$work/shot.png" TALVANOR_KEYS="~1 x" TALVANOR_AUDIO=none \
-  xvfb-run -a "$game_dir/talvanor" platdemo one two 2>"$work/stderr" || status=$?
+  xvfb-run -a "$demo" one two 2>"$work/stderr" || status=$?
 cat "$work/stderr" >&2
 if [ "$status" -ne 0 ]; then echo "platdemo ended with status $status"; exit 1; fi
 if grep -q "no display" "$work/stderr"; then echo "the demo did not open a window"; exit 1; fi

@@ -84,7 +84,7 @@ TEST_P(PagingTest, MovesThroughTheGuide) {
   ASSERT_EQ(viewer.last_top(), 93 - 28);
   PressKeys(*machine, GetParam().keys);
   for (Key key = machine->ReadKey(); key; key = machine->ReadKey()) {
-    EXPECT_EQ(viewer.HandleKey(key), DocViewer::Outcome::Stay);
+    EXPECT_EQ(viewer.HandleKey(key), DocViewer::Outcome::kStay);
   }
   EXPECT_EQ(viewer.top_line(), GetParam().top_line);
 }

@@ -17,17 +17,17 @@ TEST(PlacePicture, IntegerWhereItFillsMostOfTheWindowElseTheLargest4By3) {
     PictureRect expected;
   };
   const Case cases[] = {
-      {1280, 960, Scaling::Auto, {0, 0, 1280, 960}},        // the window as it opens: 2x
-      {1280, 720, Scaling::Auto, {160, 0, 960, 720}},       // 1x would be mostly border
-      {1280, 720, Scaling::Integer, {320, 120, 640, 480}},
-      {1366, 768, Scaling::Auto, {171, 0, 1024, 768}},
-      {1920, 1080, Scaling::Auto, {320, 60, 1280, 960}},    // 2x is 89% of the largest
-      {1920, 1080, Scaling::Fit, {240, 0, 1440, 1080}},
-      {1920, 1200, Scaling::Auto, {160, 0, 1600, 1200}},    // 2x would be 80%
-      {2560, 1440, Scaling::Fit, {320, 0, 1920, 1440}},     // 3x is the largest anyway
-      {1000, 2000, Scaling::Auto, {0, 625, 1000, 750}},     // a tall window
-      {600, 400, Scaling::Integer, {33, 0, 533, 399}},      // smaller than 1x: fitted
-      {0, 0, Scaling::Auto, {0, 0, 0, 0}},                  // minimised
+      {1280, 960, Scaling::kAuto, {0, 0, 1280, 960}},        // the window as it opens: 2x
+      {1280, 720, Scaling::kAuto, {160, 0, 960, 720}},       // 1x would be mostly border
+      {1280, 720, Scaling::kInteger, {320, 120, 640, 480}},
+      {1366, 768, Scaling::kAuto, {171, 0, 1024, 768}},
+      {1920, 1080, Scaling::kAuto, {320, 60, 1280, 960}},    // 2x is 89% of the largest
+      {1920, 1080, Scaling::kFit, {240, 0, 1440, 1080}},
+      {1920, 1200, Scaling::kAuto, {160, 0, 1600, 1200}},    // 2x would be 80%
+      {2560, 1440, Scaling::kFit, {320, 0, 1920, 1440}},     // 3x is the largest anyway
+      {1000, 2000, Scaling::kAuto, {0, 625, 1000, 750}},     // a tall window
+      {600, 400, Scaling::kInteger, {33, 0, 533, 399}},      // smaller than 1x: fitted
+      {0, 0, Scaling::kAuto, {0, 0, 0, 0}},                  // minimised
   };
   for (const Case& c : cases) {
     const PictureRect got = PlacePicture(c.window_w, c.window_h, c.scaling);
@@ -74,15 +74,15 @@ class ScopedEnv {
 TEST(ScaleSetting, ChoosesTheScalingOrRefusesAnUnknownWord) {
   {
     ScopedEnv env("TALVANOR_SCALE", "");
-    EXPECT_EQ(MachineOptions::FromEnvironment().scaling, Scaling::Auto);
+    EXPECT_EQ(MachineOptions::FromEnvironment().scaling, Scaling::kAuto);
   }
   {
     ScopedEnv env("TALVANOR_SCALE", "integer");
-    EXPECT_EQ(MachineOptions::FromEnvironment().scaling, Scaling::Integer);
+    EXPECT_EQ(MachineOptions::FromEnvironment().scaling, Scaling::kInteger);
   }
   {
     ScopedEnv env("TALVANOR_SCALE", "fit");
-    EXPECT_EQ(MachineOptions::FromEnvironment().scaling, Scaling::Fit);
+    EXPECT_EQ(MachineOptions::FromEnvironment().scaling, Scaling::kFit);
   }
   ScopedEnv env("TALVANOR_SCALE", "2x");
   EXPECT_THROW(MachineOptions::FromEnvironment(), std::invalid_argument);

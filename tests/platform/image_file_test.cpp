@@ -36,7 +36,7 @@ TEST_F(ImageFileTest, EncodesTheHeaderAndLittleEndianWords) {
 
 TEST_F(ImageFileTest, LoadedImagePutsTheSamePixels) {
   Screen screen;
-  screen.SetScreen(ScreenMode::Main);
+  screen.SetScreen(ScreenMode::kMain);
   for (int x = 0; x < 9; ++x) screen.DrawBox(At(x, 0), At(x, 8), (x * 7) % 16, true);
   std::vector<uint16_t> image(Screen::ImageWords(9, 9));
   screen.GetImage(At(0, 0), At(8, 8), image);
@@ -45,7 +45,7 @@ TEST_F(ImageFileTest, LoadedImagePutsTheSamePixels) {
   std::vector<uint16_t> sprite(120, 0);
   LoadImageFile(files, cache, "GRF007.GRF", sprite);
   EXPECT_TRUE(std::equal(image.begin(), image.end(), sprite.begin()));
-  screen.PutImage(At(100, 100), sprite, PutAction::Copy);
+  screen.PutImage(At(100, 100), sprite, PutAction::kCopy);
   for (int x = 0; x < 9; ++x) EXPECT_EQ(screen.Pixel(100 + x, 108), (x * 7) % 16);
 }
 

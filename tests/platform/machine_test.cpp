@@ -147,7 +147,7 @@ TEST_F(MachineTest, EndingOrReplacingTheProgramClosesItsFiles) {
 TEST_F(MachineTest, FarHeapSizeIsAPositiveFigure) { EXPECT_GT(machine_->FarHeapSize(0), 0); }
 
 TEST_F(MachineTest, AScreenshotIsAPalettedPngOfTheScreensHeight) {
-  machine_->screen.SetScreen(ScreenMode::Help);
+  machine_->screen.SetScreen(ScreenMode::kHelp);
   machine_->SaveScreenshot(dir_.path() / "shot.png");
   const std::string png = dir_.Read("shot.png");
   ASSERT_GT(png.size(), 33u);

@@ -42,7 +42,7 @@ std::string RowText(const Screen& s, int row, int from, int count) {
 
 class ScreenTest : public ::testing::Test {
  protected:
-  ScreenTest() { screen.SetScreen(ScreenMode::Main); }
+  ScreenTest() { screen.SetScreen(ScreenMode::kMain); }
   Screen screen;
 };
 
@@ -51,7 +51,7 @@ TEST_F(ScreenTest, SwitchingClearsAndResetsTextAndColours) {
   screen.DrawBox(At(0, 0), At(639, 479), 9, true);
   screen.PlaceCursor(5, 6);
   screen.set_turtle_scale(8);
-  screen.SetScreen(ScreenMode::Help);
+  screen.SetScreen(ScreenMode::kHelp);
   EXPECT_EQ(screen.height(), 350);
   EXPECT_EQ(CountColour(screen, 0, 0, 639, 349, 0), 640 * 350);
   EXPECT_EQ(screen.cursor_row(), 1);
@@ -78,7 +78,7 @@ TEST_F(ScreenTest, PrintTextDrawsWholeCellsInTheTextColour) {
 }
 
 TEST_F(ScreenTest, HelpScreenUsesTheFourteenRowFont) {
-  screen.SetScreen(ScreenMode::Help);
+  screen.SetScreen(ScreenMode::kHelp);
   screen.PlaceCursor(25, 1);
   screen.PrintText("\xDB", false);  // full block
   EXPECT_EQ(CountColour(screen, 0, 24 * 14, 7, 25 * 14 - 1, 15), 8 * 14);
@@ -140,7 +140,7 @@ TEST_F(ScreenTest, FieldOriginIdiomFillsTheCellAndMovesThePen) {
 
 TEST_F(ScreenTest, BoxOutlineIsTheSameWithCornersExchanged) {
   Screen other;
-  other.SetScreen(ScreenMode::Main);
+  other.SetScreen(ScreenMode::kMain);
   screen.DrawBox(At(5, 5), At(1, 1), 4, false);
   other.DrawBox(At(1, 1), At(5, 5), 4, false);
   EXPECT_EQ(std::vector<uint8_t>(screen.pixels(), screen.pixels() + 640 * 480),
@@ -199,10 +199,10 @@ TEST_F(ScreenTest, PutImageCopiesAndXorTwiceRestores) {
 
   screen.DrawBox(At(300, 200), At(340, 240), 6, true);
   const std::vector<uint8_t> before(screen.pixels(), screen.pixels() + 640 * 480);
-  screen.PutImage(At(305, 205), image, PutAction::Xor);
+  screen.PutImage(At(305, 205), image, PutAction::kXor);
   EXPECT_EQ(screen.Pixel(305, 205), 6 ^ 1);
   EXPECT_EQ(screen.Pixel(317, 211), 6 ^ 13);
-  screen.PutImage(At(305, 205), image, PutAction::Xor);
+  screen.PutImage(At(305, 205), image, PutAction::kXor);
   EXPECT_EQ(std::vector<uint8_t>(screen.pixels(), screen.pixels() + 640 * 480), before);
 
   // The 3 bits after the 13th pixel of each strip are ignored when put.
@@ -210,7 +210,7 @@ TEST_F(ScreenTest, PutImageCopiesAndXorTwiceRestores) {
     for (int plane = 0; plane < 4; ++plane) image[(4 + row * 8 + plane * 2 + 1) / 2] |= 0x0700;
   screen.DrawBox(At(600, 400), At(639, 479), 5, true);
   screen.PlotPoint(At(600, 400));
-  screen.PutImage(Step(10, 10), image, PutAction::Copy);
+  screen.PutImage(Step(10, 10), image, PutAction::kCopy);
   EXPECT_EQ(screen.pen_x(), 610);
   for (int x = 0; x < 13; ++x) EXPECT_EQ(screen.Pixel(610 + x, 416), x + 1);
   EXPECT_EQ(screen.Pixel(623, 416), 5);
@@ -219,13 +219,13 @@ TEST_F(ScreenTest, PutImageCopiesAndXorTwiceRestores) {
 TEST_F(ScreenTest, PutImageRefusesImagesNotWhollyOnTheScreen) {
   std::vector<uint16_t> image(Screen::ImageWords(10, 10));
   screen.GetImage(At(0, 0), At(9, 9), image);
-  EXPECT_NO_THROW(screen.PutImage(At(630, 470), image, PutAction::Copy));
+  EXPECT_NO_THROW(screen.PutImage(At(630, 470), image, PutAction::kCopy));
   for (Point p : {At(631, 0), At(0, 471), At(-1, 0), At(0, -1)}) {
-    EXPECT_THROW(screen.PutImage(p, image, PutAction::Copy), DosError) << p.x << "," << p.y;
+    EXPECT_THROW(screen.PutImage(p, image, PutAction::kCopy), DosError) << p.x << "," << p.y;
   }
   // A header that promises more than the buffer holds is never read past.
   std::vector<uint16_t> lying = {100, 100, 0, 0};
-  EXPECT_THROW(screen.PutImage(At(0, 0), lying, PutAction::Copy), DosError);
+  EXPECT_THROW(screen.PutImage(At(0, 0), lying, PutAction::kCopy), DosError);
 }
 
 TEST_F(ScreenTest, RunsClipToTheScreenAndClampColours) {
@@ -244,7 +244,7 @@ TEST_F(ScreenTest, RunsClipToTheScreenAndClampColours) {
   };
   for (const Case& c : cases) {
     Screen s;
-    s.SetScreen(ScreenMode::Main);
+    s.SetScreen(ScreenMode::kMain);
     s.DrawBox(At(0, 0), At(639, 479), 9, true);
     const uint64_t g = s.generation();
     s.SetRun(c.y, c.x0, c.x1, c.colour);
@@ -263,7 +263,7 @@ TEST_F(ScreenTest, EveryPixelChangeIsSeen) {
   g = screen.generation();
   std::vector<uint16_t> image(Screen::ImageWords(2, 2));
   screen.GetImage(At(0, 0), At(1, 1), image);
-  screen.PutImage(At(5, 5), image, PutAction::Copy);
+  screen.PutImage(At(5, 5), image, PutAction::kCopy);
   EXPECT_GT(screen.generation(), g);
 }
 

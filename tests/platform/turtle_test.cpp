@@ -10,7 +10,7 @@ namespace {
 class TurtleTest : public ::testing::Test {
  protected:
   TurtleTest() {
-    screen.SetScreen(ScreenMode::Main);
+    screen.SetScreen(ScreenMode::kMain);
     screen.set_pen(100, 100);
   }
   int Count(int colour) const {

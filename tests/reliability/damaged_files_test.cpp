@@ -44,7 +44,7 @@ TEST(DamagedTournamentStateTest, QuornContinueEndsTheTournament) {
 TEST(DamagedTournamentStateTest, RealStatesStillLoad) {
   quorn::Tournament t = quorn::NewTournament({"ALPHA.WAR", "BRAVO.WAR", "CHARLIE.WAR"}, 2, 2);
   ASSERT_TRUE(quorn::FromLines(quorn::ToLines(t)));
-  for (auto& b : t.battles) b.outcome = quorn::Outcome::Draw;
+  for (auto& b : t.battles) b.outcome = quorn::BattleResult::kDraw;
   t.Advance();
   ASSERT_TRUE(t.Complete());
   EXPECT_TRUE(quorn::FromLines(quorn::ToLines(t)));

@@ -106,8 +106,9 @@ TEST(SoakTest, TournamentOverGeneratedArmiesStaysConsistent) {
 
   const quorn::Tournament t = *quorn::LoadTournament(machine->files);
   EXPECT_GE(static_cast<int>(t.battles.size()), SoakBattles());
-  for (const quorn::Battle& b : t.battles)
-    EXPECT_TRUE(b.outcome != quorn::Outcome::Pending && b.outcome != quorn::Outcome::Void) << b.south << b.north;
+  for (const quorn::ScheduledBattle& b : t.battles)
+    EXPECT_TRUE(b.outcome != quorn::BattleResult::kPending && b.outcome != quorn::BattleResult::kVoid)
+        << b.south << b.north;
   int all_wins = 0, all_losses = 0;
   for (const quorn::Standing& s : quorn::ComputeStandings(t)) {
     SCOPED_TRACE(s.army);

@@ -21,12 +21,12 @@ class GrfgenTest : public ::testing::Test {
     Screen s;
     const std::pair<const char*, Point> quarters[] = {
         {"01", At(1, 1)}, {"02", At(320, 1)}, {"03", At(1, 240)}, {"04", At(320, 240)}};
-    for (const auto& [ending, at] : quarters) s.PutImage(at, images_.at(stem + ending + ".grf"), PutAction::Copy);
+    for (const auto& [ending, at] : quarters) s.PutImage(at, images_.at(stem + ending + ".grf"), PutAction::kCopy);
     return s;
   }
   static std::multiset<int> Colours(const std::vector<uint16_t>& sprite) {
     Screen s;
-    s.PutImage(At(0, 0), sprite, PutAction::Copy);
+    s.PutImage(At(0, 0), sprite, PutAction::kCopy);
     std::multiset<int> colours;
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 10; ++x) colours.insert(s.Pixel(x, y));

@@ -15,7 +15,7 @@
 namespace talvanor {
 namespace {
 
-using quorn::Outcome;
+using quorn::BattleResult;
 using quorn::Tournament;
 using quorn::Words;
 
@@ -164,7 +164,7 @@ TEST_F(QuornProgramTest, ABattleWithoutAResultStopsThePhaseAndSaysWhy) {
     machine().screen.SetTextColour(0);  // as the runner runs its commands
     EXPECT_EQ(machine().RunCommand("trun.bat"), 1);
     EXPECT_EQ(fought.size(), 1u);  // the phase's second battle is not fought
-    EXPECT_EQ(State().battles[0].outcome, Outcome::Pending);
+    EXPECT_EQ(State().battles[0].outcome, BattleResult::kPending);
     const Screen& screen = machine().screen;
     int row = 1;
     while (row < screen.text_rows() && testing::RowText(screen, row).find(c.why) == std::string::npos) ++row;
@@ -237,18 +237,18 @@ TEST_F(QuornProgramTest, AResumedPhaseTakesInTheResultSavedBeforeTheStop) {
     fought.clear();
     Run("quorn");
     Tournament t = State();
-    const quorn::Battle& first = t.battles[0];
+    const quorn::ScheduledBattle& first = t.battles[0];
     dir.Write(quorn::kStartedFile, "1 " + first.south + " " + first.north + "\r\n");
     if (c.result_saved) dir.Write("results.dat", first.north + "\r\n");  // not the stand-in's winner
     if (c.taken_in) {
-      t.battles[0].outcome = Outcome::NorthWon;
+      t.battles[0].outcome = BattleResult::kNorthWon;
       quorn::SaveTournament(machine().files, t);
     }
     machine_.reset();  // a fresh runner
     EXPECT_EQ(machine().RunCommand("trun.bat"), 0);
     EXPECT_EQ(fought.size(), c.fights);
     if (c.result_saved) {
-      EXPECT_EQ(State().battles[0].outcome, Outcome::NorthWon);
+      EXPECT_EQ(State().battles[0].outcome, BattleResult::kNorthWon);
     }
     EXPECT_TRUE(State().PendingBattles().empty());
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "results.dat"));
@@ -271,7 +271,7 @@ TEST_F(QuornProgramTest, AResultOfAnotherBattleIsNotTakenForThePendingOne) {
     machine_.reset();
     fought.clear();
     Run("quorn");
-    const quorn::Battle first = State().battles[0];
+    const quorn::ScheduledBattle first = State().battles[0];
     dir.Write("results.dat", (c.result == std::string("NORTH") ? first.north : std::string(c.result)) + "\r\n");
     dir.Write(quorn::kStartedFile, "1 " + first.south + " " + first.north + "\r\n");
     const auto started = std::filesystem::last_write_time(dir.path() / quorn::kStartedFile);
@@ -282,7 +282,8 @@ TEST_F(QuornProgramTest, AResultOfAnotherBattleIsNotTakenForThePendingOne) {
     ASSERT_EQ(fought.size(), 2u) << "the pending battle was not fought";
     EXPECT_EQ(fought[0], first.south + " " + first.north);
     // The stand-in's winner (the first in the alphabet), not the stray result.
-    EXPECT_EQ(State().battles[0].outcome, first.south < first.north ? Outcome::SouthWon : Outcome::NorthWon);
+    EXPECT_EQ(State().battles[0].outcome,
+              first.south < first.north ? BattleResult::kSouthWon : BattleResult::kNorthWon);
   }
 }
 
@@ -316,7 +317,7 @@ TEST_F(QuornProgramTest, AResultSavedJustBeforeAKillIsNotFoughtAgain) {
   machine_.reset();
   machine().RunCommand("trun.bat");
   EXPECT_EQ(fought.size(), 2u) << "the battle killed after its result was fought again";
-  EXPECT_EQ(State().battles[0].outcome, Outcome::NorthWon);
+  EXPECT_EQ(State().battles[0].outcome, BattleResult::kNorthWon);
 }
 
 // Long names enter under aliases; a file added before the resume takes over
@@ -339,20 +340,20 @@ TEST_F(QuornProgramTest, AResumedTournamentFightsItsOwnEntrants) {
 
 TEST_F(QuornProgramTest, AResultNamingNeitherArmyIsNotRecorded) {
   Run("quorn");
-  const quorn::Battle b = State().battles[0];
+  const quorn::ScheduledBattle b = State().battles[0];
   dir.Write("results.dat", "DELTA.WAR\r\n");
   Run("quorn result 1 " + b.south + " " + b.north);
-  EXPECT_EQ(State().battles[0].outcome, Outcome::Pending);
+  EXPECT_EQ(State().battles[0].outcome, BattleResult::kPending);
   dir.Write("results.dat", "\r\n");
   Run("quorn result 1 " + b.south + " " + b.north);
-  EXPECT_EQ(State().battles[0].outcome, Outcome::Draw);
+  EXPECT_EQ(State().battles[0].outcome, BattleResult::kDraw);
   dir.Write("results.dat", b.north + "\r\n");
   Run("quorn result 1 " + b.south + " " + b.north);
-  EXPECT_EQ(State().battles[0].outcome, Outcome::Draw);  // the first result stands
+  EXPECT_EQ(State().battles[0].outcome, BattleResult::kDraw);  // the first result stands
   dir.Write("results.dat", b.north + "\r\n");
   Run("quorn result 1 " + b.north + " " + b.south);  // not battle 1's armies
   EXPECT_FALSE(std::filesystem::exists(dir.path() / "results.dat"));
-  EXPECT_EQ(State().battles[0].outcome, Outcome::Draw);
+  EXPECT_EQ(State().battles[0].outcome, BattleResult::kDraw);
 }
 
 TEST_F(QuornProgramTest, BattlesOfAnArmyFileThatWentAreVoid) {
@@ -362,7 +363,7 @@ TEST_F(QuornProgramTest, BattlesOfAnArmyFileThatWentAreVoid) {
   PlayToTheEnd();
   for (const auto& b : State().battles) {
     const bool gone = b.south == "CHARLIE.WAR" || b.north == "CHARLIE.WAR";
-    EXPECT_EQ(b.outcome == Outcome::Void, gone) << b.south << " " << b.north;
+    EXPECT_EQ(b.outcome == BattleResult::kVoid, gone) << b.south << " " << b.north;
   }
   // Only the phase already written down tries the gone army, once.
   const auto tries = std::count_if(fought.begin(), fought.end(),

@@ -60,15 +60,15 @@ TEST(Tournament, PendingWorkShrinksAsResultsComeIn) {
   EXPECT_EQ(t.Pairings(false).size(), 6u);
   EXPECT_EQ(t.PendingBattles(), (std::vector<int>{1, 2, 3, 4}));
 
-  t.battles[0].outcome = Outcome::SouthWon;
+  t.battles[0].outcome = BattleResult::kSouthWon;
   EXPECT_EQ(t.Pairings(false).size(), 6u);  // its pairing has one battle left
-  t.battles[1].outcome = Outcome::Draw;
+  t.battles[1].outcome = BattleResult::kDraw;
   EXPECT_EQ(t.Pairings(false).size(), 5u);
   t.Advance();
   EXPECT_EQ(t.phase, 1);  // battles 3 and 4 are still to come
 
-  t.battles[2].outcome = Outcome::NorthWon;
-  t.battles[3].outcome = Outcome::Void;
+  t.battles[2].outcome = BattleResult::kNorthWon;
+  t.battles[3].outcome = BattleResult::kVoid;
   t.Advance();
   EXPECT_EQ(t.phase, 2);
   EXPECT_EQ(t.PendingBattles(), (std::vector<int>{5, 6, 7, 8}));
@@ -77,15 +77,15 @@ TEST(Tournament, PendingWorkShrinksAsResultsComeIn) {
 
 TEST(Tournament, StateFileRoundTrip) {
   Tournament t = NewTournament({"ALPHA.WAR", "BRAVO.WAR", "CHARLIE.WAR"}, 2, 1);
-  t.battles[0].outcome = Outcome::SouthWon;
-  t.battles[1].outcome = Outcome::Draw;
-  t.battles[3].outcome = Outcome::Void;
+  t.battles[0].outcome = BattleResult::kSouthWon;
+  t.battles[1].outcome = BattleResult::kDraw;
+  t.battles[3].outcome = BattleResult::kVoid;
   t.Advance();
   const auto back = FromLines(ToLines(t));
   ASSERT_TRUE(back);
   EXPECT_EQ(ToLines(*back), ToLines(t));
   EXPECT_EQ(back->phase, t.phase);
-  EXPECT_EQ(back->battles[1].outcome, Outcome::Draw);
+  EXPECT_EQ(back->battles[1].outcome, BattleResult::kDraw);
 }
 
 TEST(Tournament, DamagedStateIsNoTournament) {
@@ -100,23 +100,23 @@ TEST(Tournament, DamagedStateIsNoTournament) {
 
 TEST(Standings, CountsRanksAndSharesLevelRanks) {
   Tournament t = NewTournament({"ALPHA.WAR", "BRAVO.WAR", "CHARLIE.WAR", "DELTA.WAR"}, 1, 2);
-  auto record = [&t](const std::string& south, const std::string& north, Outcome outcome) {
+  auto record = [&t](const std::string& south, const std::string& north, BattleResult outcome) {
     for (auto& b : t.battles) {
       if ((b.south == south && b.north == north) || (b.south == north && b.north == south)) {
         b.outcome = b.south == south ? outcome
-                    : outcome == Outcome::SouthWon ? Outcome::NorthWon
-                    : outcome == Outcome::NorthWon ? Outcome::SouthWon
+                    : outcome == BattleResult::kSouthWon ? BattleResult::kNorthWon
+                    : outcome == BattleResult::kNorthWon ? BattleResult::kSouthWon
                                                    : outcome;
       }
     }
   };
   // ALPHA beats everyone; BRAVO and CHARLIE draw and both beat DELTA.
-  record("ALPHA.WAR", "BRAVO.WAR", Outcome::SouthWon);
-  record("ALPHA.WAR", "CHARLIE.WAR", Outcome::SouthWon);
-  record("DELTA.WAR", "ALPHA.WAR", Outcome::NorthWon);
-  record("BRAVO.WAR", "CHARLIE.WAR", Outcome::Draw);
-  record("BRAVO.WAR", "DELTA.WAR", Outcome::SouthWon);
-  record("DELTA.WAR", "CHARLIE.WAR", Outcome::Void);
+  record("ALPHA.WAR", "BRAVO.WAR", BattleResult::kSouthWon);
+  record("ALPHA.WAR", "CHARLIE.WAR", BattleResult::kSouthWon);
+  record("DELTA.WAR", "ALPHA.WAR", BattleResult::kNorthWon);
+  record("BRAVO.WAR", "CHARLIE.WAR", BattleResult::kDraw);
+  record("BRAVO.WAR", "DELTA.WAR", BattleResult::kSouthWon);
+  record("DELTA.WAR", "CHARLIE.WAR", BattleResult::kVoid);
 
   const auto table = ComputeStandings(t);
   ASSERT_EQ(table.size(), 4u);
@@ -131,7 +131,7 @@ TEST(Standings, CountsRanksAndSharesLevelRanks) {
   EXPECT_EQ(row(table[2]), (std::vector<int>{2, 0, 1, 1, 1, 3}));
   EXPECT_EQ(row(table[3]), (std::vector<int>{2, 0, 2, 0, 0, 4}));
 
-  record("CHARLIE.WAR", "BRAVO.WAR", Outcome::SouthWon);  // now BRAVO and CHARLIE are level
+  record("CHARLIE.WAR", "BRAVO.WAR", BattleResult::kSouthWon);  // now BRAVO and CHARLIE are level
   const auto level = ComputeStandings(t);
   EXPECT_EQ(level[1].rank, 2);
   EXPECT_EQ(level[2].rank, 2);
@@ -140,7 +140,7 @@ TEST(Standings, CountsRanksAndSharesLevelRanks) {
 
 TEST(Standings, StatisticsFitTheTextScreen) {
   Tournament t = NewTournament({"ALPHA.WAR", "LONGNA~1.WAR", "C.WAR"}, 20, 2);
-  for (auto& b : t.battles) b.outcome = Outcome::SouthWon;
+  for (auto& b : t.battles) b.outcome = BattleResult::kSouthWon;
   const auto lines = StatisticsLines(t);
   for (const auto& line : lines) EXPECT_LE(line.size(), 79u) << line;
   const auto header = std::find_if(lines.begin(), lines.end(),

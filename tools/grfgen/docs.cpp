@@ -39,7 +39,7 @@ void ComposeTitle(Machine& m) {
 }
 
 void PutAtCell(Machine& m, const SpriteImage& image, int x, int y) {
-  m.screen.PutImage(At(100 + 10 * x, 25 + 10 * y), image, PutAction::Copy);
+  m.screen.PutImage(At(100 + 10 * x, 25 + 10 * y), image, PutAction::kCopy);
 }
 
 // A battle a few clicks in: two armies, a shell, a hit and the row marker.
@@ -64,7 +64,7 @@ void ComposeBattle(Machine& m, const Sprites& sprites) {
   PutAtCell(m, sprites.HitFlash(), 17, 27);
   PutAtCell(m, sprites.Wreck(), 31, 29);
   PutAtCell(m, sprites.Wreck(), 12, 13);
-  m.screen.PutImage(At(90, 25 + 10 * 18), sprites.RowMarker(), PutAction::Xor);
+  m.screen.PutImage(At(90, 25 + 10 * 18), sprites.RowMarker(), PutAction::kXor);
   Text(m, 263, 20, 14, 1, "GUNLINE.WAR");
   Text(m, 263, 443, 14, 4, "HUNTERS.WAR");
   Text(m, 225, 5, 14, 1, "THE ARTILLERY SCHOOL  ");
@@ -119,7 +119,7 @@ void ComposeSpriteSheet(Machine& m, Sprites& sprites) {
   const auto numbers = SpriteNumbers();
   for (size_t i = 0; i < numbers.size(); ++i) {
     const int n = numbers[i];
-    scratch.PutImage(At(0, 0), sprites.slot(n), PutAction::Copy);
+    scratch.PutImage(At(0, 0), sprites.slot(n), PutAction::kCopy);
     const int col = static_cast<int>(i % 10), row = static_cast<int>(i / 10);
     const int x = 14 + col * 62, y = 40 + row * 86;
     for (int dy = 0; dy < kSpriteSize; ++dy)

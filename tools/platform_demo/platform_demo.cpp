@@ -7,7 +7,7 @@ namespace talvanor {
 
 void PlatformDemoMain(Machine& machine) {
   Screen& screen = machine.screen;
-  screen.SetScreen(ScreenMode::Main);
+  screen.SetScreen(ScreenMode::kMain);
   screen.SetTextColour(14);
   screen.ClearScreen();
   screen.PlaceCursor(2, 30);

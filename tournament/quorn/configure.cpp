@@ -17,7 +17,7 @@ constexpr int kColumnWidth = 19;  // " > [x] ALPHA.WAR" and room
 constexpr int kFirstRow = 6;
 constexpr int kVisibleRows = 16;
 
-enum class Step { Stay, Accept, Cancel };
+enum class Step { kStay, kAccept, kCancel };
 
 class ConfigureScreen {
  public:
@@ -66,9 +66,9 @@ Step ConfigureScreen::Handle(Key key) {
   if (key == keys::kDown) Move(kColumns);
   if (key == keys::kHome) Move(-cursor_);
   if (key == keys::kEnd) Move(static_cast<int>(armies_.size()));
-  if (key == keys::kEnter) return Step::Accept;
-  if (key == keys::kEsc) return Step::Cancel;
-  if (!key.is_char()) return Step::Stay;
+  if (key == keys::kEnter) return Step::kAccept;
+  if (key == keys::kEsc) return Step::kCancel;
+  if (!key.is_char()) return Step::kStay;
   int& battles = settings_.battles_per_pairing;
   switch (key.character()) {
     case ' ':
@@ -80,7 +80,7 @@ Step ConfigureScreen::Handle(Key key) {
     case '-': case '_': battles = std::max(battles - 1, kMinBattles); break;
     case 'm': case 'M': settings_.display_mode = (settings_.display_mode + 1) % 3; break;
   }
-  return Step::Stay;
+  return Step::kStay;
 }
 
 void ConfigureScreen::Draw(Screen& screen) {
@@ -92,39 +92,43 @@ void ConfigureScreen::Draw(Screen& screen) {
     screen.PrintText(text, false);
   };
   screen.ClearScreen();
-  print_at(2, 3, 14, "QUORN  -  Talvanor tournament set-up");
+  print_at(2, 3, kYellow, "QUORN  -  Talvanor tournament set-up");
   const int chosen = static_cast<int>(std::count(taking_part_.begin(), taking_part_.end(), true));
-  print_at(4, 3, 15,
+  print_at(4, 3, kWhite,
            "Armies taking part: " + std::to_string(chosen) + " of " + std::to_string(armies_.size()) +
                (chosen < 2 ? "   (a tournament needs two or more)" : ""));
-  if (armies_.empty()) print_at(kFirstRow, 5, 12, "There are no army files (*.WAR) in this directory.");
+  if (armies_.empty()) print_at(kFirstRow, 5, kLightRed, "There are no army files (*.WAR) in this directory.");
   for (int i = top_row_ * kColumns; i < static_cast<int>(armies_.size()); ++i) {
     const int row = i / kColumns - top_row_;
     if (row >= kVisibleRows) break;
     const std::string text = std::string(i == cursor_ ? "> " : "  ") + (taking_part_[i] ? "[x] " : "[ ] ") + armies_[i];
-    print_at(kFirstRow + row, 2 + (i % kColumns) * kColumnWidth, i == cursor_ ? 14 : taking_part_[i] ? 15 : 8, text);
+    print_at(kFirstRow + row, 2 + (i % kColumns) * kColumnWidth,
+             i == cursor_      ? 14
+             : taking_part_[i] ? kWhite
+                               : kDarkGrey,
+             text);
   }
   const int settings_row = kFirstRow + kVisibleRows + 1;
   char battles[64];
   std::snprintf(battles, sizeof battles, "%d  (sides change after every battle)", settings_.battles_per_pairing);
-  print_at(settings_row, 3, 11, "Battles per pairing:  ");
-  print_at(settings_row, 25, 15, battles);
-  print_at(settings_row + 1, 3, 11, "Display mode:         ");
-  print_at(settings_row + 1, 25, 15, kModes[settings_.display_mode]);
-  print_at(settings_row + 3, 3, 7, "Arrows move   Space takes an army in or out   A all   N none");
-  print_at(settings_row + 4, 3, 7, "+ - battles per pairing   M display mode   Enter accepts   Esc cancels");
+  print_at(settings_row, 3, kLightCyan, "Battles per pairing:  ");
+  print_at(settings_row, 25, kWhite, battles);
+  print_at(settings_row + 1, 3, kLightCyan, "Display mode:         ");
+  print_at(settings_row + 1, 25, kWhite, kModes[settings_.display_mode]);
+  print_at(settings_row + 3, 3, kLightGrey, "Arrows move   Space takes an army in or out   A all   N none");
+  print_at(settings_row + 4, 3, kLightGrey, "+ - battles per pairing   M display mode   Enter accepts   Esc cancels");
 }
 
 }  // namespace
 
 void Configure(Machine& machine) {
   ConfigureScreen view(ArmyFiles(machine.files), LoadSettings(machine.files));
-  machine.screen.SetScreen(ScreenMode::Main);
+  machine.screen.SetScreen(ScreenMode::kMain);
   for (;;) {
     view.Draw(machine.screen);
     const Step step = view.Handle(machine.NextKey());
-    if (step == Step::Cancel) break;
-    if (step == Step::Accept) {
+    if (step == Step::kCancel) break;
+    if (step == Step::kAccept) {
       SaveSettings(machine.files, view.Result());
       break;
     }

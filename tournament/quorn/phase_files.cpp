@@ -50,14 +50,14 @@ void WriteFinishMark(DosFiles& files, float mark) {
   files.Close(kFile);
 }
 
-std::string BattleCommand(const Tournament& t, const Battle& b) {
+std::string BattleCommand(const Tournament& t, const ScheduledBattle& b) {
   return "vostrel " + b.south + " " + b.north + " 0 " + std::to_string(t.display_mode) + " 1";
 }
 
 std::vector<std::string> PhaseBatch(const Tournament& t) {
   std::vector<std::string> lines;
   for (int number : t.PendingBattles()) {
-    const Battle& b = t.battles[number - 1];
+    const ScheduledBattle& b = t.battles[number - 1];
     lines.push_back("quorn fight " + std::to_string(number) + " " + b.south + " " + b.north);
   }
   return lines;

@@ -27,7 +27,7 @@ inline constexpr const char* kRunnerLock = ".drelmoot.lock";
 std::vector<std::string> PhaseBatch(const Tournament& tournament);
 
 // The battle program's command line for a battle of the tournament.
-std::string BattleCommand(const Tournament& tournament, const Battle& battle);
+std::string BattleCommand(const Tournament& tournament, const ScheduledBattle& battle);
 
 // final.dat: 0 while the tournament is under way, 1 once it is complete.
 void WriteFinishMark(DosFiles& files, float mark);

@@ -23,8 +23,8 @@ namespace talvanor {
 
 namespace {
 
-using quorn::Battle;
-using quorn::Outcome;
+using quorn::ScheduledBattle;
+using quorn::BattleResult;
 using quorn::Tournament;
 
 constexpr const char* kResultsFile = "results.dat";
@@ -75,10 +75,10 @@ void ForgetResult(DosFiles& files) {
     if (files.Exists(name)) files.DeleteFile(name);
 }
 
-std::optional<Outcome> OutcomeOf(const Battle& battle, const std::string& winner) {
-  if (winner.empty()) return Outcome::Draw;
-  if (winner == battle.south) return Outcome::SouthWon;
-  if (winner == battle.north) return Outcome::NorthWon;
+std::optional<BattleResult> BattleResultOf(const ScheduledBattle& battle, const std::string& winner) {
+  if (winner.empty()) return BattleResult::kDraw;
+  if (winner == battle.south) return BattleResult::kSouthWon;
+  if (winner == battle.north) return BattleResult::kNorthWon;
   return std::nullopt;
 }
 
@@ -86,8 +86,8 @@ std::optional<Outcome> OutcomeOf(const Battle& battle, const std::string& winner
 // battle's: written after the battle was started, and naming one of its two
 // armies (or the draw's empty line). Any other battle fought in the folder
 // meanwhile (a player trying something) leaves a result that is not.
-bool ResultOfStartedBattle(const DosFiles& files, const Battle& battle, const std::string& winner) {
-  if (!OutcomeOf(battle, winner)) return false;
+bool ResultOfStartedBattle(const DosFiles& files, const ScheduledBattle& battle, const std::string& winner) {
+  if (!BattleResultOf(battle, winner)) return false;
   std::error_code error;
   const auto result_time = std::filesystem::last_write_time(files.Resolve(kResultsFile), error);
   if (error) return false;
@@ -101,8 +101,8 @@ bool ResultOfStartedBattle(const DosFiles& files, const Battle& battle, const st
 // looked at once and each army file looked for once, however large the
 // tournament.
 void MoveToTheNextBattles(DosFiles& files, Tournament& t) {
-  std::map<int, std::vector<Battle*>> open_by_phase;
-  for (Battle& b : t.battles)
+  std::map<int, std::vector<ScheduledBattle*>> open_by_phase;
+  for (ScheduledBattle& b : t.battles)
     if (!b.Recorded() && b.phase >= t.phase) open_by_phase[b.phase].push_back(&b);
   std::map<std::string, bool> present;
   auto there = [&](const std::string& army) {
@@ -112,11 +112,11 @@ void MoveToTheNextBattles(DosFiles& files, Tournament& t) {
   };
   for (auto& [phase, open] : open_by_phase) {
     bool fightable = false;
-    for (Battle* b : open) {
+    for (ScheduledBattle* b : open) {
       if (there(b->south) && there(b->north))
         fightable = true;
       else
-        b->outcome = Outcome::Void;
+        b->outcome = BattleResult::kVoid;
     }
     if (fightable) {
       t.phase = phase;
@@ -164,7 +164,7 @@ struct BattleLine {
   std::string key;    // the three words, as the note of the battle started holds them
   std::string title;  // "Battle N (SOUTH.WAR against NORTH.WAR): "
 
-  Battle& battle() { return tournament.battles[number - 1]; }
+  ScheduledBattle& battle() { return tournament.battles[number - 1]; }
 };
 
 std::optional<BattleLine> FindBattle(Machine& machine, const std::vector<std::string>& words) {
@@ -176,14 +176,14 @@ std::optional<BattleLine> FindBattle(Machine& machine, const std::vector<std::st
     Say(machine, "quorn: battle " + words[1] + " is not a battle of the tournament under way.");
     return std::nullopt;
   }
-  const Battle& b = t->battles[number - 1];
+  const ScheduledBattle& b = t->battles[number - 1];
   return BattleLine{std::move(*t), number, words[1] + " " + words[2] + " " + words[3],
                     "Battle " + words[1] + " (" + b.south + " against " + b.north + "): "};
 }
 
 // Gives the battle its outcome, and saves the state with the runner's
 // progress measure.
-void RecordOutcome(DosFiles& files, BattleLine& line, Outcome outcome) {
+void RecordBattleResult(DosFiles& files, BattleLine& line, BattleResult outcome) {
   const int open_before = line.tournament.OpenBattles();
   line.battle().outcome = outcome;
   quorn::MeasureProgress(files, line.tournament, open_before);
@@ -196,12 +196,12 @@ void RecordOutcome(DosFiles& files, BattleLine& line, Outcome outcome) {
 // results.dat goes, so that a program stopped in between leaves the result
 // taken in or still there to take, never lost.
 void TakeIn(Machine& machine, BattleLine& line, const std::string& winner) {
-  const auto outcome = OutcomeOf(line.battle(), winner);
+  const auto outcome = BattleResultOf(line.battle(), winner);
   if (!outcome) {
     ForgetResult(machine.files);
     StopTournament(machine, line.title, "the winner " + winner + " is neither army.");
   }
-  RecordOutcome(machine.files, line, *outcome);
+  RecordBattleResult(machine.files, line, *outcome);
   ForgetResult(machine.files);
   Say(machine, line.title + (winner.empty() ? "a draw." : "won by " + winner + "."));
 }
@@ -229,7 +229,7 @@ void FightBattle(Machine& machine, const std::vector<std::string>& words) {
     }
   }
   if (!files.Exists(line->battle().south) || !files.Exists(line->battle().north)) {
-    RecordOutcome(files, *line, Outcome::Void);
+    RecordBattleResult(files, *line, BattleResult::kVoid);
     Say(machine, line->title + "an army file has gone; the battle is void.");
     return;
   }
@@ -313,7 +313,7 @@ void ShowUsage(Machine& machine) {
   };
   Screen& screen = machine.screen;
   screen.ClearScreen();
-  screen.SetTextColour(15);
+  screen.SetTextColour(kWhite);
   for (const char* line : kLines) screen.PrintText(line, true);
   // The same help on standard output, for a reader at a terminal (without
   // the screen's "Press any key.").

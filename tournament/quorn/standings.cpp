@@ -10,19 +10,19 @@ std::vector<Standing> ComputeStandings(const Tournament& t) {
   std::map<std::string, Standing> by_army;
   for (const auto& army : t.armies) by_army[army].army = army;
   for (const auto& b : t.battles) {
-    if (b.outcome == Outcome::Pending || b.outcome == Outcome::Void) continue;
+    if (b.outcome == BattleResult::kPending || b.outcome == BattleResult::kVoid) continue;
     Standing& south = by_army[b.south];
     Standing& north = by_army[b.north];
     south.army = b.south;
     north.army = b.north;
     ++south.battles;
     ++north.battles;
-    if (b.outcome == Outcome::Draw) {
+    if (b.outcome == BattleResult::kDraw) {
       ++south.draws;
       ++north.draws;
     } else {
-      Standing& winner = b.outcome == Outcome::SouthWon ? south : north;
-      Standing& loser = b.outcome == Outcome::SouthWon ? north : south;
+      Standing& winner = b.outcome == BattleResult::kSouthWon ? south : north;
+      Standing& loser = b.outcome == BattleResult::kSouthWon ? north : south;
       ++winner.wins;
       ++loser.losses;
     }
@@ -58,8 +58,8 @@ constexpr const char* kModeNames[] = {"normal", "text", "stealth"};
 std::vector<std::string> StatisticsLines(const Tournament& t) {
   int played = 0, voided = 0;
   for (const auto& b : t.battles) {
-    played += b.outcome != Outcome::Pending && b.outcome != Outcome::Void;
-    voided += b.outcome == Outcome::Void;
+    played += b.outcome != BattleResult::kPending && b.outcome != BattleResult::kVoid;
+    voided += b.outcome == BattleResult::kVoid;
   }
   std::vector<std::string> lines = {"", "  TALVANOR TOURNAMENT STANDINGS", ""};
   if (t.armies.size() < 2) {

@@ -10,7 +10,7 @@ namespace talvanor::quorn {
 namespace {
 
 constexpr std::string_view kTag = "QUORN TOURNAMENT 1";
-constexpr std::array<std::string_view, 5> kOutcomeNames = {"PENDING", "SOUTH", "NORTH", "DRAW", "VOID"};
+constexpr std::array<std::string_view, 5> kBattleResultNames = {"PENDING", "SOUTH", "NORTH", "DRAW", "VOID"};
 
 std::optional<int> ToInt(const std::string& word) {
   int value = 0;
@@ -19,13 +19,13 @@ std::optional<int> ToInt(const std::string& word) {
   return value;
 }
 
-std::optional<Outcome> ToOutcome(const std::string& word) {
-  for (size_t i = 0; i < kOutcomeNames.size(); ++i)
-    if (word == kOutcomeNames[i]) return static_cast<Outcome>(i);
+std::optional<BattleResult> ToBattleResult(const std::string& word) {
+  for (size_t i = 0; i < kBattleResultNames.size(); ++i)
+    if (word == kBattleResultNames[i]) return static_cast<BattleResult>(i);
   return std::nullopt;
 }
 
-bool SameArmies(const Battle& a, const Battle& b) {
+bool SameArmies(const ScheduledBattle& a, const ScheduledBattle& b) {
   return (a.south == b.south && a.north == b.north) || (a.south == b.north && a.north == b.south);
 }
 
@@ -38,14 +38,14 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-std::vector<std::vector<Pairing>> RoundRobin(int armies) {
+std::vector<std::vector<ArmyPair>> RoundRobin(int armies) {
   if (armies < 2) return {};
   const int slots = armies + armies % 2;  // an odd field gets a resting slot
-  std::vector<std::vector<Pairing>> rounds;
+  std::vector<std::vector<ArmyPair>> rounds;
   for (int round = 0; round < slots - 1; ++round) {
     // Slot 0 stays put; the others turn one place per round.
     auto army_at = [&](int slot) { return slot == 0 ? 0 : 1 + (slot - 1 + round) % (slots - 1); };
-    std::vector<Pairing> pairings;
+    std::vector<ArmyPair> pairings;
     for (int k = 0; k < slots / 2; ++k) {
       int first = army_at(k), second = army_at(slots - 1 - k);
       if (first >= armies || second >= armies) continue;  // the resting army
@@ -84,7 +84,8 @@ std::vector<int> Tournament::PendingBattles() const {
 }
 
 int Tournament::OpenBattles() const {
-  return static_cast<int>(std::count_if(battles.begin(), battles.end(), [](const Battle& b) { return !b.Recorded(); }));
+  return static_cast<int>(
+      std::count_if(battles.begin(), battles.end(), [](const ScheduledBattle& b) { return !b.Recorded(); }));
 }
 
 std::vector<std::string> Tournament::Pairings(bool all) const {
@@ -93,8 +94,8 @@ std::vector<std::string> Tournament::Pairings(bool all) const {
     size_t end = i + 1;
     while (end < battles.size() && battles[end].phase == battles[i].phase && SameArmies(battles[end], battles[i]))
       ++end;
-    const bool open = std::any_of(battles.begin() + i, battles.begin() + end,
-                                  [](const Battle& b) { return !b.Recorded(); });
+    const bool open =
+        std::any_of(battles.begin() + i, battles.begin() + end, [](const ScheduledBattle& b) { return !b.Recorded(); });
     if (all || open) pairings.push_back(battles[i].south + " " + battles[i].north);
     i = end;
   }
@@ -106,7 +107,7 @@ void Tournament::Advance() {
   // The first phase from the current one with a battle still to fight, in
   // one look at the battles, however many phases lie between.
   int next = phases + 1;
-  for (const Battle& b : battles)
+  for (const ScheduledBattle& b : battles)
     if (!b.Recorded() && b.phase >= phase) next = std::min(next, b.phase);
   phase = next;
 }
@@ -123,7 +124,7 @@ std::vector<std::string> ToLines(const Tournament& t) {
   for (const auto& army : t.armies) lines.push_back("ARMY " + army);
   for (const auto& b : t.battles) {
     lines.push_back("BATTLE " + std::to_string(b.phase) + " " + b.south + " " + b.north + " " +
-                    std::string(kOutcomeNames[static_cast<int>(b.outcome)]));
+                    std::string(kBattleResultNames[static_cast<int>(b.outcome)]));
   }
   return lines;
 }
@@ -147,8 +148,8 @@ std::optional<Tournament> FromLines(const std::vector<std::string>& lines) {
       t.progress = {*a, *b, *c};
     } else if (w[0] == "ARMY" && w.size() == 2) {
       t.armies.push_back(w[1]);
-    } else if (w[0] == "BATTLE" && w.size() == 5 && (a = ToInt(w[1])) && ToOutcome(w[4])) {
-      t.battles.push_back({*a, w[2], w[3], *ToOutcome(w[4])});
+    } else if (w[0] == "BATTLE" && w.size() == 5 && (a = ToInt(w[1])) && ToBattleResult(w[4])) {
+      t.battles.push_back({*a, w[2], w[3], *ToBattleResult(w[4])});
     } else {
       return std::nullopt;
     }
@@ -157,7 +158,7 @@ std::optional<Tournament> FromLines(const std::vector<std::string>& lines) {
   // billions of empty phases.
   const auto battles = static_cast<int>(t.battles.size());
   if (t.phases < 0 || t.phases > battles || t.phase < 1 || t.phase > t.phases + 1) return std::nullopt;
-  for (const Battle& b : t.battles)
+  for (const ScheduledBattle& b : t.battles)
     if (b.phase < 1 || b.phase > t.phases) return std::nullopt;
   if (t.progress.from_bytes < 0 || t.progress.from_open < 0 || t.progress.list_bytes < -1) return std::nullopt;
   return t;

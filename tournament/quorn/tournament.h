@@ -10,23 +10,23 @@
 
 namespace talvanor::quorn {
 
-enum class Outcome { Pending, SouthWon, NorthWon, Draw, Void };
+enum class BattleResult { kPending, kSouthWon, kNorthWon, kDraw, kVoid };
 
-struct Battle {
+struct ScheduledBattle {
   int phase = 1;
   std::string south;
   std::string north;
-  Outcome outcome = Outcome::Pending;
+  BattleResult outcome = BattleResult::kPending;
 
-  bool Recorded() const { return outcome != Outcome::Pending; }
+  bool Recorded() const { return outcome != BattleResult::kPending; }
 };
 
 // Two armies that meet, as indices into the army list.
-using Pairing = std::pair<int, int>;
+using ArmyPair = std::pair<int, int>;
 
 // The rounds of a round robin over `armies` armies by the circle method: n - 1
 // rounds for an even n, n rounds (one army resting in each) for an odd n.
-std::vector<std::vector<Pairing>> RoundRobin(int armies);
+std::vector<std::vector<ArmyPair>> RoundRobin(int armies);
 
 // How warlist.dat measures the tournament for the runner, whose progress bar
 // compares the length of the list with the length it found at its start:
@@ -42,7 +42,7 @@ struct Tournament {
   int battles_per_pairing = 2;
   int display_mode = 2;
   std::vector<std::string> armies;
-  std::vector<Battle> battles;  // in playing order, phase by phase
+  std::vector<ScheduledBattle> battles;  // in playing order, phase by phase
   int phase = 1;                // the phase being played; beyond the last when complete
   int phases = 0;
   ProgressMeasure progress;

@@ -27,7 +27,7 @@ FieldTiles FieldTiles::FromGameFolder(const std::filesystem::path& game_dir) {
     // On an empty cell, as in the field, in case a picture is smaller than a cell.
     screen.DrawBox(At(0, 0), At(kCellPixels - 1, kCellPixels - 1), kEmptyColour, true);
     try {
-      if (n != kEmptyTile) screen.PutImage(At(0, 0), sprites.slot(n), PutAction::Copy);
+      if (n != kEmptyTile) screen.PutImage(At(0, 0), sprites.slot(n), PutAction::kCopy);
     } catch (const DosError& e) {
       throw InputError((game_dir / ("grf" + std::to_string(1000 + n).substr(1) + ".grf")).string() + ": " + e.what());
     }
