@@ -152,6 +152,11 @@ void WriteWholeFile(const fs::path& path, const std::string& bytes, Flush flush)
   try {
     ReplaceFile(path, bytes, flush);
   } catch (const DosError& error) {
+    // Only a file is replaced: a pipe or a folder of that name is left to the player.
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+      throw OutputError(path.string() + ": " + NotAPlainFile(st.st_mode) + ", not written over; remove it");
+    }
     throw OutputError(path.string() + ": cannot write: " + error.what());
   }
 }

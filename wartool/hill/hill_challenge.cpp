@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "battle/rules/army_file.h"
 #include "wartool/armies/army_inputs.h"
-#include "wartool/evolver/army_mutation.h"
 
 namespace talvanor::wartool {
 namespace {
@@ -53,7 +53,7 @@ HillChallenge ChallengeOf(const HillState& hill, const HillArmy& challenger, con
 }  // namespace
 
 std::string ChallengeProblem(const HillState& hill, const ArmyFile& challenger) {
-  if (const std::string problem = EvolvableProblem(challenger); !problem.empty()) return problem;
+  if (const std::string problem = KeyPieceProblem(challenger, "a hill's challenger"); !problem.empty()) return problem;
   if (const HillArmy* same = hill.FindCells(CellsHash(challenger))) {
     return std::string("the same army (the same cells) is ") + (same->left > 0 ? "retired from" : "on") +
            " the hill as " + same->name;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <set>
 #include <system_error>
 
+#include "platform/bounded_file.h"
 #include "wartool/armies/army_inputs.h"
 #include "wartool/outputs/fixed_text.h"
 #include "wartool/hill/army_picture.h"
@@ -37,14 +37,20 @@ std::string Stamp(const HillState& hill) {
   return "challenges " + std::to_string(hill.history.size()) + " rules " + std::to_string(hill.rules_version) + "\n";
 }
 
+// Whether the file at `path` holds exactly `bytes`. Anything else there (a
+// longer file, a pipe, a folder) is read no further than that.
+bool HoldsExactly(const fs::path& path, const std::string& bytes) {
+  try {
+    return ReadBoundedFile(path, bytes.size(), "a page of the site") == bytes;
+  } catch (const FileRefused&) {
+    return false;
+  }
+}
+
 // Pages that did not change are not written again: a site of a hundred
 // armies has five thousand pairing pages, and only a challenger's are new.
 void WriteIfChanged(const fs::path& path, const std::string& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (in) {
-    const std::string old{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (old == bytes) return;
-  }
+  if (HoldsExactly(path, bytes)) return;
   // Not waited for on the disk: the pages are made again from hill.json
   // whenever the stamp written last (and flushed) says they may be stale.
   WriteWholeFile(path, bytes, Flush::kNone);
@@ -445,9 +451,7 @@ void WriteHillSite(const HillFolder& folder, const HillState& hill, const Pairin
 }
 
 bool SiteIsStale(const HillFolder& folder, const HillState& hill) {
-  std::ifstream in(folder.Site() / kStampName, std::ios::binary);
-  const std::string stamp{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return stamp != Stamp(hill);
+  return !HoldsExactly(folder.Site() / kStampName, Stamp(hill));
 }
 
 }  // namespace talvanor::wartool

@@ -1,15 +1,18 @@
 #include "wartool/hill/pairing_store.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
+#include "platform/bounded_file.h"
 #include "wartool/armies/army_inputs.h"
 #include "wartool/scoring/shard_parts.h"
 
 namespace talvanor::wartool {
 
 namespace fs = std::filesystem;
+
+namespace {
+constexpr size_t kMaxResultBytes = 4096;
+}  // namespace
 
 PairingStore::PairingStore(fs::path folder, int rules_version, int states)
     : folder_(std::move(folder) / ("rules-" + std::to_string(rules_version) + "-states-" + std::to_string(states))),
@@ -20,11 +23,11 @@ fs::path PairingStore::FileOf(uint64_t south, uint64_t north) const {
 }
 
 std::optional<PairingResult> PairingStore::Find(uint64_t south, uint64_t north) const {
-  std::ifstream in(FileOf(south, north), std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // A result is five endings of three numbers; anything that cannot be one
+  // (missing, damaged, a pipe, a huge file) is played again.
   try {
-    return ParseTally(Json::parse(text), states_);
+    return ParseTally(Json::parse(ReadBoundedFile(FileOf(south, north), kMaxResultBytes, "a pairing's result")),
+                      states_);
   } catch (const std::exception&) {
     return std::nullopt;
   }

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "platform/ascii.h"
@@ -109,7 +108,9 @@ int RunIn(const fs::path& folder, const fs::path& program, const std::vector<std
 // once the battle ended, "click N ..." or "start ..." when the program was
 // closed during it, nothing when it never began.
 std::vector<std::string> TraceLast(const fs::path& trace) {
-  std::ifstream in(trace);
+  std::error_code ec;
+  if (!fs::exists(trace, ec)) return {};  // the program ended before the battle began
+  std::istringstream in(ReadTextFile(trace, "a battle trace"));
   std::vector<std::string> last;
   for (std::string line; std::getline(in, line);) {
     if (!line.starts_with("end ") && !line.starts_with("click ") && !line.starts_with("start ")) continue;

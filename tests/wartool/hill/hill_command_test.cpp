@@ -2,6 +2,7 @@
 // placed as wartool rank ranks the same armies, only new pairings played,
 // refusals, the inbox, the lock, and the hill put right after a kill.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -135,8 +136,8 @@ TEST_F(HillCommandTest, RefusedArmiesAreRecordedAndChangeNothing) {
   } cases[] = {
       {"member_renamed.war", "is on the hill as"},
       {"retired_renamed.war", "is retired from the hill as"},
-      {"keyless.war", "no key piece"},
-      {"two_keys.war", "2 key pieces"},
+      {"keyless.war", "no key piece (kind 9); a hill's challenger needs exactly one"},
+      {"two_keys.war", "2 key pieces (kind 9); a hill's challenger needs exactly one"},
   };
   for (const auto& c : cases) {
     const std::string before = HillJson()["members"].dump();
@@ -148,6 +149,16 @@ TEST_F(HillCommandTest, RefusedArmiesAreRecordedAndChangeNothing) {
     EXPECT_NE(hill["history"].back()["refused"].get<std::string>().find(c.reason), std::string::npos) << c.army;
   }
   EXPECT_EQ(Files("h/armies"), 2u);
+}
+
+// The hill holds a challenger to the rule of an army that can fight (one key
+// piece), not to the designer's codes: any army that fights in a battle
+// climbs the hill, as it is ranked by wartool rank.
+TEST_F(HillCommandTest, AnArmyOfCodesTheDesignerCannotPlaceChallenges) {
+  NewHill(2);
+  WriteArmy("odd_codes.war", FixtureArmy("Odd", {{20, 5, 9}, {20, 9, 30}, {19, 5, 2.5f}}));
+  EXPECT_EQ(Challenge({"odd_codes.war"}), 0) << err.str();
+  EXPECT_EQ(HillJson()["members"][0]["name"], "odd_codes.war");
 }
 
 TEST_F(HillCommandTest, TheInboxIsTakenInOrderOfArrivalAndEmptied) {
@@ -376,6 +387,22 @@ TEST_F(HillCommandTest, ShardsThatCannotCompleteAChallengeAreRefused) {
   const std::string after = dir.Read("h/hill.json");
   ExpectRefused({"merge", "@c1.json", "@c2.json"}, "are no longer what the shards played", "changed hill", {});
   EXPECT_EQ(dir.Read("h/hill.json"), after);
+}
+
+// A pipe where a page of the site stands is neither waited on nor read, nor
+// written over: the run names it, and once it is gone the site is built again.
+TEST_F(HillCommandTest, APipeInTheSiteIsNamedWithoutWaiting) {
+  NewHill(3);
+  ASSERT_EQ(Challenge({"alpha.war", "bravo.war"}), 0) << err.str();
+  fs::remove(dir.path() / "h/site/index.html");
+  ASSERT_EQ(::mkfifo((dir.path() / "h/site/index.html").c_str(), 0600), 0);
+  EXPECT_EQ(Challenge({"charlie.war"}), 1);
+  EXPECT_NE(err.str().find("h/site/index.html: is a pipe, not written over; remove it"), std::string::npos)
+      << err.str();
+  EXPECT_EQ(HillJson()["history"].size(), 3u) << "the challenge is recorded before its pages";
+  fs::remove(dir.path() / "h/site/index.html");
+  EXPECT_EQ(Challenge({"alpha.war"}), 2) << err.str();  // refused: already on the hill; the rebuilt site counts
+  EXPECT_NE(dir.Read("h/site/index.html").find("charlie.war"), std::string::npos);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // files refused or played again, results found only for the rules and start
 // states that made them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -117,6 +118,53 @@ TEST(PairingStoreTest, ADamagedResultIsPlayedAgain) {
     if (entry.is_regular_file()) dir.Write(std::filesystem::relative(entry.path(), dir.path()).string(), "{\"states\": 1");
   }
   EXPECT_FALSE(store.Find(1, 2));
+}
+
+// Whatever stands where a result is kept (a pipe, a folder, a huge file) is
+// not waited on nor read whole: it counts as no result. The result played
+// again takes the place of a file; a pipe or a folder is named, not replaced.
+TEST(PairingStoreTest, AResultThatIsNoPlainFileIsPlayedAgainWithoutWaiting) {
+  struct Case {
+    const char* made;
+    const char* not_replaced;  // what the refusal says; nullptr when the result is replaced
+  };
+  for (const Case c : {Case{"pipe", "is a pipe, not written over"}, Case{"folder", "is a folder, not written over"},
+                       Case{"huge", nullptr}}) {
+    SCOPED_TRACE(c.made);
+    talvanor::testing::ScratchDir dir;
+    PairingResult result;
+    result.Add(5, 100, {Ending::kSouth, 12, 0, 0});
+    const PairingStore store(dir.path(), kRulesVersion, 1);
+    store.Keep(1, 2, result);
+    std::filesystem::path kept;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dir.path())) {
+      if (entry.is_regular_file()) kept = entry.path();
+    }
+    std::filesystem::remove(kept);
+    const std::string made = c.made;
+    if (made == "pipe") {
+      ASSERT_EQ(::mkfifo(kept.c_str(), 0600), 0);
+    } else if (made == "folder") {
+      std::filesystem::create_directory(kept);
+    } else {
+      dir.WriteSparse(std::filesystem::relative(kept, dir.path()).string(), "{", int64_t{1} << 30);
+    }
+
+    const int64_t read_before = talvanor::testing::BytesReadSoFar();
+    EXPECT_FALSE(store.Find(1, 2));
+    EXPECT_LT(talvanor::testing::BytesReadSoFar() - read_before, 4096);
+    if (!c.not_replaced) {
+      store.Keep(1, 2, result);
+      EXPECT_TRUE(store.Find(1, 2));
+      continue;
+    }
+    try {
+      store.Keep(1, 2, result);
+      ADD_FAILURE() << "replaced";
+    } catch (const OutputError& error) {
+      EXPECT_EQ(std::string(error.what()), kept.string() + ": " + c.not_replaced + "; remove it");
+    }
+  }
 }
 
 }  // namespace
