@@ -97,6 +97,7 @@ void ArmyEditor::Draw(Machine& m, const Sprites* sprites) const {
              "ARROWS MOVE   HOME END ROW ENDS   PGUP PGDN KIND   SPACE PLACE   DEL ERASE", 0);
   DrawTextAt(m, 10, 448, kLightCyan, kBlack, "F FILL ROW   C CLEAR ROW   M MIRROR   A AUTHOR   S SAVE   ESC ARMY LIST",
              0);
+  DrawTextAt(m, 10, 466, kLightCyan, kBlack, "B COACH - SCORE ON A SUITE   E EXACT SCORE   U SUITE FOLDER", 0);
 }
 
 }  // namespace talvanor

@@ -17,6 +17,7 @@ void DesignMain(Machine& m) {
     sprites.reset();
   }
   Designer designer(m, sprites.get());
+  designer.TakeCommandLine();
   designer.Run();
 }
 

@@ -1,20 +1,55 @@
 #include "designer/designer.h"
 
 #include <cctype>
+#include <chrono>
+#include <thread>
 #include <utility>
 
+#include "platform/ascii.h"
+#include "platform/external_program.h"
 #include "designer/army_storage.h"
 
 namespace talvanor {
 
-Designer::Designer(Machine& m, const Sprites* sprites)
-    : m_(m), sprites_(sprites), list_(m.files.ListDirectory("*.war")) {}
+namespace {
+
+// How often the screen shows a scoring's progress.
+constexpr auto kScoringPoll = std::chrono::milliseconds(50);
+
+}  // namespace
+
+Designer::Designer(Machine& m, const Sprites* sprites, CoachSettings coach_settings)
+    : m_(m), sprites_(sprites), list_(m.files.ListDirectory("*.war")), coach_(m, coach_settings) {}
+
+void Designer::TakeCommandLine() {
+  const std::vector<std::string> words = SplitWords(m_.CommandTail());
+  if (words.empty() || AsciiUpper(words[0]) != "--SUITE") return;
+  if (words.size() == 2) {
+    coach_.set_suite(words[1]);
+  } else {
+    list_.set_message("THE COMMAND LINE TAKES ONE SUITE FOLDER: DESIGN --SUITE FOLDER");
+  }
+  m_.set_command_tail("");
+}
 
 void Designer::Run() {
   for (;;) {
     HandlePendingKeys();
+    FollowScoring();
     m_.Wait(0);
   }
+}
+
+// Only keys typed in the window are read here: a key script goes on when the
+// scoring has ended, as a player would.
+void Designer::FollowScoring() {
+  for (coach_.Poll(); coach_.busy(); coach_.Poll()) {
+    m_.Service();
+    for (Key key = m_.keyboard.ReadKey(); key; key = m_.keyboard.ReadKey()) HandleKey(key);
+    Draw();
+    std::this_thread::sleep_for(kScoringPoll);
+  }
+  Draw();
 }
 
 void Designer::HandlePendingKeys() {
@@ -24,6 +59,10 @@ void Designer::HandlePendingKeys() {
 
 void Designer::HandleKey(Key key) {
   if (editor_) {
+    coach_.Poll();
+    if (editor_->mode() == ArmyEditor::Mode::Edit && coach_.HandleKey(key, m_, editor_->army(), editor_->file_name())) {
+      return;
+    }
     if (editor_->HandleKey(key, m_.files) == ArmyEditor::Outcome::Leave) {
       // The list is read again: the army may have been saved under a new name.
       const std::string name = editor_->file_name();
@@ -59,8 +98,10 @@ void Designer::OpenArmy(const std::string& name) {
 }
 
 void Designer::Draw() {
+  coach_.Poll();
   if (editor_) {
     editor_->Draw(m_, sprites_);
+    coach_.Draw(m_);
   } else {
     list_.Draw(m_);
   }

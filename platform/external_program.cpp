@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <thread>
@@ -78,18 +79,43 @@ std::optional<fs::path> FindExecutable(const Machine& machine, std::string_view 
   return std::nullopt;
 }
 
-int SpawnAndWait(Machine& machine, const fs::path& program, const std::vector<std::string>& args) {
+std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes) {
+  const auto name_of = [](std::string_view entry) { return entry.substr(0, entry.find('=')); };
+  std::vector<std::string> environment;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view entry = *e;
+    const bool changed = std::any_of(changes.begin(), changes.end(),
+                                     [&](const std::string& change) { return name_of(change) == name_of(entry); });
+    if (!changed) environment.emplace_back(entry);
+  }
+  for (const std::string& change : changes) {
+    if (change.find('=') != std::string::npos) environment.push_back(change);
+  }
+  return environment;
+}
+
+int SpawnAndWait(Machine& machine, const fs::path& program, const std::vector<std::string>& args,
+                 const ChildPlace& place) {
   std::vector<std::string> argv_text{program.string()};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (std::string& arg : argv_text) argv.push_back(arg.data());
   argv.push_back(nullptr);
+  std::vector<std::string> env_text;
+  std::vector<char*> envp;
+  if (!place.environment.empty()) {
+    env_text = ChangedEnvironment(place.environment);
+    for (std::string& entry : env_text) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+  }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, machine.files.directory().c_str());
+  const fs::path& folder = place.folder.empty() ? machine.files.directory() : place.folder;
+  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t pid = 0;
-  const int error = posix_spawn(&pid, argv_text[0].c_str(), &actions, nullptr, argv.data(), environ);
+  const int error =
+      posix_spawn(&pid, argv_text[0].c_str(), &actions, nullptr, argv.data(), envp.empty() ? environ : envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) return 127;
   // The program may change the directory behind this one's back.

@@ -17,10 +17,21 @@ class Machine;
 // "QUORN.EXE" also finds "quorn". Never the running executable itself.
 std::optional<std::filesystem::path> FindExecutable(const Machine& machine, std::string_view word);
 
-// Runs `program` with `args` in the machine's directory and waits for it,
-// keeping the window alive. Gives its exit status (128 + signal when killed).
-int SpawnAndWait(Machine& machine, const std::filesystem::path& program,
-                 const std::vector<std::string>& args);
+// Where a child program runs: its working folder (the machine's directory
+// when empty), and changes to the environment it inherits: "NAME=VALUE" sets
+// a variable, a bare "NAME" takes it out.
+struct ChildPlace {
+  std::filesystem::path folder;
+  std::vector<std::string> environment;
+};
+
+// Runs `program` with `args` and waits for it, keeping the window alive.
+// Gives its exit status (128 + signal when killed), 127 when it cannot start.
+int SpawnAndWait(Machine& machine, const std::filesystem::path& program, const std::vector<std::string>& args,
+                 const ChildPlace& place = {});
+
+// This process's environment with `changes` made as ChildPlace describes.
+std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& changes);
 
 // Splits a command tail on blanks.
 std::vector<std::string> SplitWords(std::string_view text);

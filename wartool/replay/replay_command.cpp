@@ -11,12 +11,11 @@
 
 #include "platform/ascii.h"
 #include "platform/dos_names.h"
+#include "platform/external_program.h"
 #include "platform/number_format.h"
 #include "wartool/armies/army_inputs.h"
 #include "wartool/commands/commands.h"
 #include "wartool/replay/replay_file.h"
-
-extern char** environ;
 
 namespace talvanor::wartool {
 namespace fs = std::filesystem;
@@ -80,14 +79,7 @@ int RunIn(const fs::path& folder, const fs::path& program, const std::vector<std
   std::vector<char*> argv;
   for (std::string& arg : argv_text) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  std::vector<std::string> env_text = settings;
-  for (char** e = environ; *e; ++e) {
-    const std::string entry = *e;
-    const bool replaced = std::any_of(settings.begin(), settings.end(), [&](const std::string& s) {
-      return entry.starts_with(s.substr(0, s.find('=') + 1));
-    });
-    if (!replaced) env_text.push_back(entry);
-  }
+  std::vector<std::string> env_text = ChangedEnvironment(settings);
   std::vector<char*> envp;
   for (std::string& entry : env_text) envp.push_back(entry.data());
   envp.push_back(nullptr);
