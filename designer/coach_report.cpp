@@ -38,7 +38,7 @@ CoachReport MakeCoachReport(const scoring::SuiteResult& result, std::span<const 
   report.score = result.Score();
   report.states = states.size();
   report.exact = states.exact();
-  if (!report.exact) report.interval = scoring::ScoreInterval(result, states.size());
+  if (!report.exact) report.interval = result.ScoreInterval(states.size());
 
   struct Ranked {
     CoachOpponent opponent;

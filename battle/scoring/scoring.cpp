@@ -167,6 +167,22 @@ double SuiteResult::Score() const {
   return 100 * points / (kPointsForWin * static_cast<double>(as_south.size()));
 }
 
+Interval SuiteResult::ScoreInterval(int battles) const {
+  double variance = 0;  // of the sum of the pairings' mean points
+  const auto add = [&](double win, double draw) {
+    const double mean = kPointsForWin * win + kPointsForDraw * draw;
+    const double square = kPointsForWin * kPointsForWin * win + kPointsForDraw * kPointsForDraw * draw;
+    variance += (square - mean * mean) / battles;
+  };
+  for (size_t i = 0; i < as_south.size(); ++i) {
+    add(as_south[i].SouthWin(), as_south[i].Draw());
+    add(as_north[i].NorthWin(), as_north[i].Draw());
+  }
+  const double pairings = 2.0 * static_cast<double>(as_south.size());
+  const double half = 1.96 * 100 * std::sqrt(variance) / (kPointsForWin * pairings);
+  return {std::max(0.0, Score() - half), std::min(100.0, Score() + half)};
+}
+
 std::vector<SuiteResult> ScoreAgainstSuite(const Scorer& scorer, std::span<const ArmyFile> armies,
                                            std::span<const ArmyFile> suite, const StateSet& states,
                                            const PlayControl& control) {

@@ -136,6 +136,10 @@ struct SuiteResult {
   double PointsAgainst(size_t i) const;
   // Points won divided by the points of winning every battle, 0 .. 100.
   double Score() const;
+  // The 95% interval of Score() estimated from `battles` battles per pairing:
+  // the points of one battle vary with its ending, and the score is their
+  // mean over every pairing (normal approximation, within 0-100).
+  Interval ScoreInterval(int battles) const;
 };
 
 SuiteResult ScoreAgainstSuite(const Scorer& scorer, const ArmyFile& army, std::span<const ArmyFile> suite,

@@ -19,17 +19,18 @@
 #include "battle/rules/battle.h"
 #include "designer/designer.h"
 #include "wartool/wartool.h"
+#include "tests/designer/designer_keys.h"
 #include "tests/support/test_support.h"
-#include "tests/wartool/scoring_fixtures.h"
+#include "tests/battle/scoring/scoring_fixtures.h"
 
 namespace talvanor {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::ScratchDir;
-using wartool::testing::DuelNorth;
-using wartool::testing::DuelSouth;
-using wartool::testing::RushNorth;
+using scoring::testing::DuelNorth;
+using scoring::testing::DuelSouth;
+using scoring::testing::RushNorth;
 
 constexpr int kSample = 64;
 
@@ -55,14 +56,7 @@ class CoachKeysTest : public ::testing::Test {
     designer_ = std::make_unique<Designer>(*machine_, nullptr, CoachSettings{kSample, 2});
     Keys("<down> <enter>");  // ALPHA.WAR
   }
-  void Keys(std::string_view script) {
-    KeyScript keys = KeyScript::Parse(script);
-    for (const ScriptedKey* key = keys.Peek(); key != nullptr; key = keys.Peek()) {
-      machine_->keyboard.Press(key->key);
-      keys.Pop();
-      designer_->HandlePendingKeys();
-    }
-  }
+  void Keys(std::string_view script) { testing::TypeKeys(*machine_, *designer_, script); }
   // The panel's lines once the scoring asked for has ended.
   std::vector<std::string> Scored() {
     designer_->FollowScoring();

@@ -15,6 +15,7 @@
 #include "tests/support/test_support.h"
 #include "tests/support/press_keys.h"
 #include "designer/designer.h"
+#include "tests/designer/designer_keys.h"
 
 namespace talvanor {
 namespace {
@@ -46,16 +47,7 @@ class DesignerTest : public ::testing::Test {
     designer_ = std::make_unique<Designer>(*machine_, nullptr);
     return *designer_;
   }
-  // Presses the keys one after another, each handled before the next, as the
-  // keyboard buffer holds only 15.
-  void Keys(std::string_view script) {
-    KeyScript keys = KeyScript::Parse(script);
-    for (const ScriptedKey* key = keys.Peek(); key != nullptr; key = keys.Peek()) {
-      machine_->keyboard.Press(key->key);
-      keys.Pop();
-      designer_->HandlePendingKeys();
-    }
-  }
+  void Keys(std::string_view script) { testing::TypeKeys(*machine_, *designer_, script); }
   const ArmyEditor& Editor() {
     if (designer_->editor() == nullptr) throw std::runtime_error("the designer shows no army");
     return *designer_->editor();

@@ -1,7 +1,6 @@
 #include "wartool/outputs/bench_report.h"
 
 #include <algorithm>
-#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "wartool/outputs/fixed_text.h"
@@ -15,25 +14,6 @@ using Json = nlohmann::ordered_json;
 // Win, draw and loss of one side, in per cent.
 std::string SideText(double win, double draw) {
   return Fixed("%6.2f", 100 * win) + Fixed("%6.2f", 100 * draw) + Fixed("%7.2f", 100 * (1 - win - draw));
-}
-
-// The 95% interval of a score estimated from `battles` battles per pairing:
-// the points of one battle vary with its ending, and the score is their mean
-// over every pairing (normal approximation, within 0-100).
-Interval ScoreInterval(const SuiteResult& result, int battles) {
-  double variance = 0;  // of the sum of the pairings' mean points
-  const auto add = [&](double win, double draw) {
-    const double mean = kPointsForWin * win + kPointsForDraw * draw;
-    const double square = kPointsForWin * kPointsForWin * win + kPointsForDraw * kPointsForDraw * draw;
-    variance += (square - mean * mean) / battles;
-  };
-  for (size_t i = 0; i < result.as_south.size(); ++i) {
-    add(result.as_south[i].SouthWin(), result.as_south[i].Draw());
-    add(result.as_north[i].NorthWin(), result.as_north[i].Draw());
-  }
-  const double pairings = 2.0 * static_cast<double>(result.as_south.size());
-  const double half = 1.96 * 100 * std::sqrt(variance) / (kPointsForWin * pairings);
-  return {std::max(0.0, result.Score() - half), std::min(100.0, result.Score() + half)};
 }
 
 bool Exact(const BenchReport& r) { return r.states == kStartStates; }
@@ -50,7 +30,7 @@ std::string BenchJson(const BenchReport& r) {
   j["army_left_out"] = r.left_out;
   j["score"] = r.result.Score();
   if (!Exact(r)) {
-    const Interval i = ScoreInterval(r.result, r.states);
+    const Interval i = r.result.ScoreInterval(r.states);
     j["score_interval"] = {i.low, i.high};
   }
   Json opponents = Json::array();
@@ -91,7 +71,7 @@ void PrintBench(std::ostream& out, const BenchReport& r) {
   }
   out << "\nScore " << Fixed("%.1f", r.result.Score()) << " of 100";
   if (!Exact(r)) {
-    const Interval i = ScoreInterval(r.result, r.states);
+    const Interval i = r.result.ScoreInterval(r.states);
     out << " (95% interval " << Fixed("%.1f", i.low) << " - " << Fixed("%.1f", i.high) << ")";
   }
   out << "  (points won over the points of winning every battle)\n\n";
