@@ -11,7 +11,7 @@ namespace talvanor {
 
 // What the worker hands back when it ends.
 struct Coach::Finished {
-  Phase phase = Phase::Done;
+  Phase phase = Phase::kDone;
   std::optional<CoachReport> report;
   std::string suite_shown;
   int opponents = 0;
@@ -39,7 +39,7 @@ void Coach::Score(const ArmyFile& army, bool exact) {
   done_ = 0;
   total_ = 0;
   finished_.reset();
-  phase_ = Phase::Scoring;
+  phase_ = Phase::kScoring;
   exact_ = exact;
   error_.clear();
   error_screen_.clear();
@@ -115,13 +115,13 @@ void Coach::Work(ArmyFile army, bool exact, std::string suite_named) {
     finished->suite_shown = suite_named;
     finished->opponents = static_cast<int>(members.size());
   } catch (const scoring::ScoringStopped&) {
-    finished->phase = Phase::Stopped;
+    finished->phase = Phase::kStopped;
   } catch (const SuiteRefused& refused) {
-    finished->phase = Phase::Failed;
+    finished->phase = Phase::kFailed;
     finished->error = refused.what();
     finished->error_screen = refused.screen();
   } catch (const std::exception& e) {
-    finished->phase = Phase::Failed;
+    finished->phase = Phase::kFailed;
     finished->error = e.what();
     finished->error_screen = AsciiUpper(e.what());
   }

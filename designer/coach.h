@@ -36,7 +36,7 @@ struct LostBattle {
 
 class Coach {
  public:
-  enum class Phase { Idle, Scoring, Done, Stopped, Failed };
+  enum class Phase { kIdle, kScoring, kDone, kStopped, kFailed };
 
   Coach(std::filesystem::path working_folder, std::filesystem::path game_folder, CoachSettings settings = {});
   ~Coach();
@@ -56,7 +56,7 @@ class Coach {
   // Takes over what the worker finished; call before reading the figures below.
   void Poll();
   Phase phase() const { return phase_; }
-  bool busy() const { return phase_ == Phase::Scoring; }
+  bool busy() const { return phase_ == Phase::kScoring; }
   bool exact() const { return exact_; }
   // Battles played and in all of the running scoring (0 and 0 while it prepares).
   uint64_t battles_done() const { return done_.load(); }
@@ -94,7 +94,7 @@ class Coach {
   std::mutex mutex_;  // guards finished_
   std::unique_ptr<Finished> finished_;
 
-  Phase phase_ = Phase::Idle;
+  Phase phase_ = Phase::kIdle;
   bool exact_ = false;
   std::optional<CoachReport> report_;
   uint64_t report_cells_ = 0;  // CellsHash of the army of report_

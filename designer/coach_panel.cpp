@@ -105,28 +105,28 @@ void CoachPanel::HandleTyping(Key key) {
 
 std::vector<PanelLine> CoachPanel::Lines() const {
   std::vector<PanelLine> lines;
-  const auto add = [&lines](std::string text, int letter = 15, int box = 0) {
+  const auto add = [&lines](std::string text, int letter = kWhite, int box = kBlack) {
     lines.push_back({Fitted(std::move(text), kPanelColumns), letter, box});
   };
-  add("COACH", 7);
+  add("COACH", kLightGrey);
   if (coach_.busy()) {
-    add(coach_.exact() ? "EXACT SCORE" : "QUICK SCORE", 14);
+    add(coach_.exact() ? "EXACT SCORE" : "QUICK SCORE", kYellow);
     add("SUITE " + SuiteName(coach_.suite_named()));
     const uint64_t total = coach_.battles_total();
     add(total == 0 ? "PREPARING" : std::to_string(coach_.battles_done()) + " OF " + std::to_string(total));
     add("");  // the progress bar
-    add("ESC STOPS", 11);
+    add("ESC STOPS", kLightCyan);
     return lines;
   }
-  if (coach_.phase() == Coach::Phase::Failed) {
-    add("NO SCORE - SEE BELOW", 14, 4);
-  } else if (coach_.phase() == Coach::Phase::Stopped) {
-    add("SCORING STOPPED", 14, 4);
+  if (coach_.phase() == Coach::Phase::kFailed) {
+    add("NO SCORE - SEE BELOW", kYellow, kRed);
+  } else if (coach_.phase() == Coach::Phase::kStopped) {
+    add("SCORING STOPPED", kYellow, kRed);
   }
   if (const auto& report = coach_.report()) {
     add("SUITE " + SuiteName(coach_.suite_shown()));
     add(std::to_string(coach_.opponents()) + " OPPONENTS");
-    add("SCORE " + Figure("%.1f", report->score) + " OF 100", 14);
+    add("SCORE " + Figure("%.1f", report->score) + " OF 100", kYellow);
     if (report->interval) {
       add("95 PCT RANGE " + Figure("%.1f", report->interval->low) + " - " + Figure("%.1f", report->interval->high));
       add("FROM " + std::to_string(report->states) + " START STATES");
@@ -134,7 +134,7 @@ std::vector<PanelLine> CoachPanel::Lines() const {
       add("EXACT - ALL START STATES");
     }
     add("");
-    add("LOSES MOST TO", 7);
+    add("LOSES MOST TO", kLightGrey);
     for (size_t i = 0; i < report->worst.size(); ++i) {
       // The lettering has no per cent sign.
       std::string name = std::to_string(i + 1) + " " + AsciiUpper(report->worst[i].name);
@@ -142,17 +142,17 @@ std::vector<PanelLine> CoachPanel::Lines() const {
       name.resize(std::max(name.size() + 1, kPanelColumns - 1 - lost.size()), ' ');
       add(name + lost);
     }
-    if (report->worst.empty()) add("IT LOSES NO BATTLE", 10);
-    if (!report->worst.empty()) add("1-" + std::to_string(report->worst.size()) + " PLAY A LOST BATTLE", 11);
-    if (!report->exact) add("E EXACT SCORE", 11);
+    if (report->worst.empty()) add("IT LOSES NO BATTLE", kLightGreen);
+    if (!report->worst.empty()) add("1-" + std::to_string(report->worst.size()) + " PLAY A LOST BATTLE", kLightCyan);
+    if (!report->exact) add("E EXACT SCORE", kLightCyan);
   }
-  add("U SUITE   ESC CLOSE", 11);
+  add("U SUITE   ESC CLOSE", kLightCyan);
   return lines;
 }
 
 void CoachPanel::DrawPanel(Machine& m) const {
   // The panel takes the palette's place.
-  m.screen.DrawBox(At(kPanelX - 2, kPanelY - 4), At(639, 308), 0, true);
+  m.screen.DrawBox(At(kPanelX - 2, kPanelY - 4), At(639, 308), kBlack, true);
   const std::vector<PanelLine> lines = Lines();
   for (size_t i = 0; i < lines.size(); ++i) {
     const float y = kPanelY + kLinePitch * static_cast<float>(i);
@@ -164,24 +164,24 @@ void CoachPanel::DrawPanel(Machine& m) const {
     const float y = kPanelY + kLinePitch * 4;
     const uint64_t total = coach_.battles_total();
     const double share = total == 0 ? 0 : static_cast<double>(coach_.battles_done()) / static_cast<double>(total);
-    m.screen.DrawBox(At(kPanelX, y), Step(kBarWidth, 10), 7, false);
+    m.screen.DrawBox(At(kPanelX, y), Step(kBarWidth, 10), kLightGrey, false);
     const int filled = static_cast<int>(share * (kBarWidth - 2));
-    if (filled > 0) m.screen.DrawBox(At(kPanelX + 1, y + 1), Step(static_cast<float>(filled), 8), 14, true);
+    if (filled > 0) m.screen.DrawBox(At(kPanelX + 1, y + 1), Step(static_cast<float>(filled), 8), kYellow, true);
   }
 }
 
 void CoachPanel::Draw(Machine& m) const {
   if (shown_) DrawPanel(m);
   std::string line = message_;
-  int letter = 14;
-  int box = warning_ ? 4 : 2;
+  int letter = kYellow;
+  int box = warning_ ? kRed : kGreen;
   if (typing_) {
     line = "SUITE FOLDER " + entry_.text() + "_   ENTER ACCEPTS   ESC KEEPS " + AsciiUpper(coach_.suite_named());
-    letter = 15;
-    box = 1;
-  } else if (shown_ && coach_.phase() == Coach::Phase::Failed) {
+    letter = kWhite;
+    box = kBlue;
+  } else if (shown_ && coach_.phase() == Coach::Phase::kFailed) {
     line = coach_.error_screen();
-    box = 4;
+    box = kRed;
   }
   // Two lines of the full width under the editor's own.
   for (size_t start = 0, row = 0; start < line.size() && row < 2; start += kMessageColumns, ++row) {

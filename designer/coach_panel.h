@@ -17,8 +17,8 @@ namespace talvanor {
 // One line of the panel and its colours.
 struct PanelLine {
   std::string text;
-  int letter_colour = 15;
-  int box_colour = 0;
+  int letter_colour = kWhite;
+  int box_colour = kBlack;
 };
 
 class CoachPanel {

@@ -136,7 +136,7 @@ TEST_F(CoachKeysTest, EscStopsTheExactScoreAndKeepsTheQuickOne) {
   EXPECT_EQ(designer_->coach().Lines()[1].text, "EXACT SCORE");
   machine_->keyboard.Press(keys::kEsc);  // typed in the window while it scores
   const std::vector<std::string> after = Scored();
-  EXPECT_EQ(designer_->coach().coach().phase(), Coach::Phase::Stopped);
+  EXPECT_EQ(designer_->coach().coach().phase(), Coach::Phase::kStopped);
   EXPECT_LT(designer_->coach().coach().battles_done(), designer_->coach().coach().battles_total());
   EXPECT_EQ(after[1], "SCORING STOPPED");
   EXPECT_EQ(std::vector<std::string>(after.begin() + 2, after.end()),
@@ -160,7 +160,7 @@ TEST_F(CoachKeysTest, OtherKeysCloseTheCoachAndEdit) {
 TEST_F(CoachKeysTest, ASuiteThatIsNotThereIsNamed) {
   Keys("u nowhere <enter> b");
   Scored();
-  EXPECT_EQ(designer_->coach().coach().phase(), Coach::Phase::Failed);
+  EXPECT_EQ(designer_->coach().coach().phase(), Coach::Phase::kFailed);
   const std::string error = designer_->coach().coach().error();
   EXPECT_EQ(error.rfind("nowhere: no such suite folder (looked at " + (dir_.path() / "nowhere").string(), 0), 0u)
       << error;
