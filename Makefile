@@ -11,7 +11,7 @@ FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps deps-test play test build bench-build bench speed fuzz soak hill clean
+.PHONY: deps deps-test play test build bench-build bench speed climb fuzz soak hill clean
 
 # Installs the missing ones of $(PACKAGES) (the packages playing needs unless given).
 PACKAGES ?= $(PLAY_PACKAGES)
@@ -72,6 +72,14 @@ speed: bench-build
 	bench/odds_speed.sh build/release
 	bench/replay_speed.sh build/release
 	bench/shard_speed.sh build/release
+	@if [ -n "$(CLIMB_MINUTES)" ]; then bench/evolve_climb.sh build/release --minutes $(CLIMB_MINUTES); fi
+
+# The climb of every demo army under wartool evolve, CLIMB_MINUTES of search
+# each (10 unless given; about two hours and a half in all on 2 cores), with
+# the exact scores of what it found by wartool bench. make speed runs it too
+# when CLIMB_MINUTES is given.
+climb: build
+	bench/evolve_climb.sh build/release --minutes $(or $(CLIMB_MINUTES),10)
 
 # A hill of the demo armies and the hard suite in the game folder, exact (about
 # 10 minutes on 2 cores); open build/release/game/hill/site/index.html.

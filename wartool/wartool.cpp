@@ -27,7 +27,7 @@ const char kUsage[] =
     "       wartool merge PART... [--verify [K]]\n"
     "                                         combine the shards of a rank, bench or hill challenge\n"
     "       wartool bench ARMY.war SUITE      score an army 0-100 against a folder of opponents\n"
-    "       wartool evolve START.war SUITE --out BEST.war\n"
+    "       wartool evolve START.war SUITE|--hill DIR --out BEST.war\n"
     "                                         search for a better army against a suite\n"
     "       wartool replay SOUTH.war NORTH.war --seed S [--out F.replay] [--html F.html] [--gif F.gif]\n"
     "                                         a battle as a replay file, a page that plays it, a GIF\n"
@@ -171,7 +171,9 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
   EvolveOptions evolve_options;
   auto* evolve = app.add_subcommand("evolve", "Search for a better army against a benchmark suite.");
   evolve->add_option("start", evolve_options.start, "the army to start from")->required();
-  evolve->add_option("suite", evolve_options.suite, "a folder of opponent armies")->required();
+  auto* evolve_suite = evolve->add_option("suite", evolve_options.suite, "a folder of opponent armies");
+  evolve->add_option("--hill", evolve_options.hill, "evolve against the members of this hill instead of a suite")
+      ->excludes(evolve_suite);
   evolve->add_option("--out", evolve_options.out, "the best army found, written whole at every improvement")
       ->required();
   auto* minutes = evolve->add_option("--minutes", evolve_options.minutes, "search this long (default 5)")
@@ -183,7 +185,7 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
       ->check(CLI::Range(uint64_t{0}, kMaxSeed));
   evolve->add_option("-j,--jobs", evolve_options.threads, "threads to use (default: every core)")
       ->check(CLI::Range(1, 4096));
-  evolve->add_option("--log", evolve_options.log, "write one line per confirmed improvement");
+  evolve->add_option("--log", evolve_options.log, "write what was tried, kept or dropped and why, a line each");
   evolve->add_option("--png", evolve_options.png, "draw the climb of the best score as a chart");
 
   const std::string game_help = "the game folder whose pictures and battle program are used (default: wartool's own)";

@@ -103,7 +103,9 @@ std::vector<PairingResult> Scorer::Play(std::span<const ArmyFile> armies, std::s
         PairingResult part;
         for (int i = first; i < last; ++i) {
           const int k = states.StateNumber(i);
-          part.Add(k, weights_.weight(k), placed.WithStartState(StartState(k)).Run());
+          const Outcome outcome = placed.WithStartState(StartState(k)).Run();
+          part.Add(k, weights_.weight(k), outcome);
+          if (control.battle_ended) control.battle_ended(p, i, outcome.ending);
         }
         // Every figure is a whole number, so the order of the merges cannot
         // change the result.

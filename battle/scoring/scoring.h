@@ -99,6 +99,10 @@ struct PlayControl {
   std::function<void(uint64_t done, uint64_t total)> progress;
   // True: stop soon and throw ScoringStopped.
   std::function<bool()> stopping;
+  // Heard from the playing threads after every battle, with the pairing's
+  // index and the battle's index in the state set: each call may write only
+  // its own place.
+  std::function<void(size_t pairing, int index, Ending ending)> battle_ended;
 };
 
 class Scorer {

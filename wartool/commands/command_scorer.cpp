@@ -22,7 +22,9 @@ CommandScorer::CommandScorer(Console& console, const PlayOptions& play)
       scorer_(play.threads) {}
 
 PlayControl CommandScorer::Control() {
-  return {[this](uint64_t done, uint64_t total) { line_.Update(done, total); }, nullptr};
+  PlayControl control;
+  control.progress = [this](uint64_t done, uint64_t total) { line_.Update(done, total); };
+  return control;
 }
 
 std::vector<PairingResult> CommandScorer::Play(std::span<const ArmyFile> armies, std::span<const Pairing> pairings,

@@ -79,8 +79,9 @@ int RunBench(const BenchOptions& options, Console& console);
 struct EvolveOptions {
   std::string start;
   std::string suite;
+  std::string hill;  // instead of a suite: evolve against a hill's members
   std::string out;
-  std::string log;  // one line per confirmed improvement
+  std::string log;  // one line per event: tried, kept, dropped, confirmed
   std::string png;  // the climb as a chart
   std::optional<double> minutes;
   std::optional<int> generations;

@@ -233,6 +233,26 @@ std::string Mutate(ArmyFile& army, SearchRandom& random) {
   return "";
 }
 
+std::string CrossBlock(ArmyFile& army, const ArmyFile& other, SearchRandom& random) {
+  const bool band = random.Chance(1, 2);
+  const int height = 2 + random.Below(kArmyRows / 2 - 1);
+  const int width = band ? kArmyColumns : 4 + random.Below(kArmyColumns - 3);
+  const int top = 1 + random.Below(kArmyRows - height + 1);
+  const int left = 1 + random.Below(kArmyColumns - width + 1);
+  const ArmyFile before = army;
+  for (int r = top; r < top + height; ++r) {
+    for (int c = left; c < left + width; ++c) {
+      const float mine = before.cell(r, c);
+      const float theirs = other.cell(r, c);
+      if (mine == kKeyKind) continue;
+      army.cell(r, c) = theirs == kKeyKind ? 0.0f : theirs;
+    }
+  }
+  if (army.cells == before.cells) return "";
+  return "rows " + std::to_string(top) + "-" + std::to_string(top + height - 1) + ", columns " + std::to_string(left) +
+         "-" + std::to_string(left + width - 1) + " from the other army";
+}
+
 std::vector<std::string> DescribeChanges(const ArmyFile& from, const ArmyFile& to) {
   std::vector<std::string> lines;
   std::array<int, kKinds + 1> before{}, after{};

@@ -39,6 +39,13 @@ std::string Mutate(ArmyFile& army, SearchRandom& random);
 // kind cannot change this army.
 std::string MutateBy(MutationKind kind, ArmyFile& army, SearchRandom& random);
 
+// Copies a block of the half-field (a band of whole rows half the time, else
+// a rectangle) from `other` into `army` and names it, e.g. "rows 4-9,
+// columns 1-40 from the other army". The army keeps its own key piece where
+// it stands: the other's key piece is not copied. Empty (army unchanged)
+// when the block changed nothing. Both armies must be evolvable.
+std::string CrossBlock(ArmyFile& army, const ArmyFile& other, SearchRandom& random);
+
 // The differences between two armies' cells as short lines for the player:
 // the key piece's move, the pieces added and removed per kind, and the cells
 // that changed.

@@ -1,6 +1,7 @@
 #include "wartool/evolver/climb_chart.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -89,6 +90,24 @@ void DrawClimb(Canvas& canvas, const Plot& plot, const std::vector<ClimbPoint>& 
   }
 }
 
+// The archive's armies as rings where and when they were found, at their
+// scores (estimated from paired battles unless confirmed exactly).
+void DrawArchive(Canvas& canvas, const Plot& plot, const std::vector<ArchivedArmy>& archive, double low, double high) {
+  for (const ArchivedArmy& member : archive) {
+    const int x = plot.X(member.seconds);
+    const int y = plot.Y(std::clamp(member.score, low, high));
+    canvas.Box(x - 3, y - 3, 7, 1, kLightMagenta);
+    canvas.Box(x - 3, y + 3, 7, 1, kLightMagenta);
+    canvas.Box(x - 3, y - 3, 1, 7, kLightMagenta);
+    canvas.Box(x + 3, y - 3, 1, 7, kLightMagenta);
+  }
+}
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return text;
+}
+
 }  // namespace
 
 void WriteClimbChart(const std::filesystem::path& path, const EvolveResult& result, const ClimbChartTitle& title) {
@@ -96,7 +115,7 @@ void WriteClimbChart(const std::filesystem::path& path, const EvolveResult& resu
   canvas.Text(kMargin, kMargin, kYellow, kBlue, " TALVANOR EVOLUTION ");
   const std::string army = std::filesystem::path(title.army).stem().string();
   canvas.Text(kMargin, kMargin + kGlyphHeight + 6, kWhite, kBlack,
-              army + " AGAINST THE SUITE " + title.suite + " - SEED " + std::to_string(title.seed));
+              army + " AGAINST " + Upper(title.against) + " - SEED " + std::to_string(title.seed));
 
   const EvolveStatus& status = result.status;
   const std::vector<ClimbPoint>& climb = result.climb;
@@ -105,6 +124,7 @@ void WriteClimbChart(const std::filesystem::path& path, const EvolveResult& resu
     low = climb.front().score;
     high = climb.back().score;
   }
+  for (const ArchivedArmy& member : result.archive) high = std::max(high, member.score);
   const double score_step = TickStep(std::max(high - low, 0.5), 6);
   low = std::floor(low / score_step) * score_step;
   high = std::max(std::ceil(high / score_step) * score_step, low + score_step);
@@ -112,6 +132,7 @@ void WriteClimbChart(const std::filesystem::path& path, const EvolveResult& resu
   const double minutes = end_seconds / 60;
   const Plot plot(low, high, minutes);
   DrawAxes(canvas, plot, low, high, score_step, minutes);
+  DrawArchive(canvas, plot, result.archive, low, high);
   DrawClimb(canvas, plot, climb, end_seconds);
 
   const int text_y = kPlotBottom + 2 * kGlyphHeight + 20;
@@ -124,9 +145,10 @@ void WriteClimbChart(const std::filesystem::path& path, const EvolveResult& resu
   }
   const size_t improvements = climb.empty() ? 0 : climb.size() - 1;
   canvas.Text(kMargin, text_y + kGlyphHeight + 6, kWhite, kBlack,
-              std::to_string(status.generation) + " GENERATIONS   " + std::to_string(status.tried) + " TRIED   " +
+              std::to_string(status.tried) + " TRIED   " + std::to_string(status.kept) + " KEPT   " +
                   std::to_string(status.exact) + " SCORED EXACTLY   " + std::to_string(improvements) +
-                  (improvements == 1 ? " IMPROVEMENT" : " IMPROVEMENTS"));
+                  (improvements == 1 ? " IMPROVEMENT   " : " IMPROVEMENTS   ") + std::to_string(result.archive.size()) +
+                  " IN THE ARCHIVE");
   canvas.Save(path);
 }
 

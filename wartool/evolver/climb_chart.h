@@ -1,6 +1,6 @@
 // The climb of a `wartool evolve` run as a small chart in the game's look:
 // the best exact suite score over the minutes of the run, a step at every
-// confirmed improvement.
+// confirmed improvement, and the archive's armies where they were found.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace talvanor::wartool {
 
 struct ClimbChartTitle {
   std::string army;   // the start army's file name
-  std::string suite;  // the suite's folder name
+  std::string against;  // "the suite standard", "the hill ladder"
   uint64_t seed = 0;
 };
 

@@ -11,13 +11,17 @@ std::string ScoreText(double score) {
 }
 
 std::string EvolveProgressText(const EvolveStatus& status) {
-  std::string line = "generation " + std::to_string(status.generation) + "  tried " + std::to_string(status.tried) +
-                     "  exact " + std::to_string(status.exact) + "  best ";
+  std::string line = "round " + std::to_string(status.generation) + "  tried " + std::to_string(status.tried) +
+                     "  kept " + std::to_string(status.kept) + "  exact " + std::to_string(status.exact) + "  best ";
   if (status.best_score) {
     const double gain = *status.best_score - *status.start_score;
     char figures[48];
     std::snprintf(figures, sizeof figures, "%.2f (%+.2f)", *status.best_score, gain);
     line += figures;
+    if (status.current_score && *status.current_score != *status.best_score) {
+      std::snprintf(figures, sizeof figures, "  now about %.2f", *status.current_score);
+      line += figures;
+    }
   } else {
     line += "-";
   }
@@ -29,13 +33,6 @@ std::string EvolveProgressText(const EvolveStatus& status) {
   return line;
 }
 
-std::string ClimbLogHeader() { return "# generation score seconds tried\n"; }
-
-std::string ClimbLogLine(const ClimbPoint& point) {
-  char text[96];
-  std::snprintf(text, sizeof text, "%d %s %.1f %lld\n", point.generation, ScoreText(point.score).c_str(), point.seconds,
-                static_cast<long long>(point.tried));
-  return text;
-}
+std::string EvolveLogHeader() { return "# seconds, round: what was tried, kept or dropped, and why\n"; }
 
 }  // namespace talvanor::wartool

@@ -1,5 +1,5 @@
-// What `wartool evolve` tells the player: the progress line, the climb log
-// and the closing summary.
+// What `wartool evolve` tells the player: the progress line, the log and the
+// closing summary.
 #pragma once
 
 #include <string>
@@ -10,13 +10,13 @@
 
 namespace talvanor::wartool {
 
-// The progress line: generation, changed armies tried and scored exactly, the
-// best exact score and its gain, an exact score under way, the time left.
+// The progress line: rounds, changed armies decided, kept by the paired test
+// and scored exactly, the best exact score and its gain, the estimate of the
+// army being improved, an exact score under way, the time left.
 std::string EvolveProgressText(const EvolveStatus& status);
 
-// The climb log: a comment line naming the columns, then one line per point.
-std::string ClimbLogHeader();
-std::string ClimbLogLine(const ClimbPoint& point);
+// The first line of the log; every event follows on a line of its own.
+std::string EvolveLogHeader();
 
 // A score as the log and the summary print it.
 std::string ScoreText(double score);

@@ -1,6 +1,11 @@
 #include "wartool/evolver/evolver.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <deque>
+#include <limits>
+#include <numeric>
 #include <utility>
 
 #include "wartool/evolver/army_mutation.h"
@@ -9,14 +14,33 @@ namespace talvanor::wartool {
 
 namespace {
 
-// One run of the search. A challenger climbs from the best army on samples:
-// each generation screens changed copies of it on a fresh sample of start
-// states, and the best copy that beats it there takes its place. When the
-// screening has cost about as much as an exact score, a challenger that also
-// beats the best army on a larger sample is scored exactly; it becomes the
-// best army only if it is exactly better, and otherwise the climb starts
-// again from the best army. So does the last challenger when the run ends by
-// its count of generations.
+constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
+// Armies this near count as the same kind of army in the archive.
+constexpr double kAlike = 0.25;
+
+std::string Figure(const char* format, double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// A changed army under test, and how it came about.
+struct Candidate {
+  ArmyFile army;
+  std::string origin;
+  PairedComparison test;
+  std::optional<size_t> template_index;
+};
+
+// One run of the search. The current army is the one being improved: the
+// best army (exactly scored) or an army kept by the paired test since. Each
+// round plays every candidate on the same few fresh start states; the current
+// army's scores on those states are played once for all of them, or known
+// already when it was scored exactly. A candidate the test keeps becomes the
+// current army (the others, compared with the army it replaces, go). When
+// the sampled work since the last exact score has cost a share of one, the
+// current army is scored exactly: it becomes the best army if it is exactly
+// better, and otherwise the search goes back to the best army.
 class Search {
  public:
   Search(SuiteScoring& scoring, const EvolveSettings& settings, const std::function<double()>& seconds_now,
@@ -26,22 +50,28 @@ class Search {
         seconds_now_(seconds_now),
         stop_(stop),
         observer_(observer),
-        random_(settings.seed) {}
+        random_(settings.seed),
+        archive_(settings.archive_size, kAlike),
+        order_(kStartStates) {
+    for (size_t i = 0; i < settings.templates.size(); ++i) templates_left_.push_back(i);
+    std::iota(order_.begin(), order_.end(), 0);
+    for (int i = kStartStates - 1; i > 0; --i) std::swap(order_[i], order_[random_.Below(i + 1)]);
+  }
 
   EvolveResult Run(const ArmyFile& start) {
-    EvolveResult result;
-    result.best = start;
-    result.best.wins = 0;
-    result.best.losses = 0;
-    const std::optional<double> start_score = Exact(result.best);
-    if (start_score) {
-      status_.start_score = status_.best_score = start_score;
-      AddClimb(result, result.best);
-      Climb(result);
-    }
+    best_ = start;
+    best_.wins = 0;
+    best_.losses = 0;
+    archive_.Offer({best_, 0, 0, "the start army"});
+    SetCurrent(best_, std::vector<float>(kStartStates, kUnknown));
+    Climb();
     status_.seconds = seconds_now_();
     status_.exact_done.reset();
+    EvolveResult result;
+    result.best = best_;
     result.status = status_;
+    result.climb = climb_;
+    result.archive = archive_.members();
     result.stopped = stop_();
     return result;
   }
@@ -52,91 +82,223 @@ class Search {
   bool Done() const {
     return Stopping() || (settings_.generations && status_.generation >= *settings_.generations);
   }
+  bool CurrentIsBest() const { return current_.cells == best_.cells; }
 
-  void Climb(EvolveResult& result) {
-    ArmyFile challenger = result.best;
-    int64_t screened = 0;  // army-states scored since the last exact score
+  // The start army is not scored exactly at first: the paired battles need
+  // its scores only on the states they play, and the first confirmation
+  // tells its score from them. Only a run that keeps nothing scores it
+  // exactly, at the end, so that the best score printed is always exact.
+  // The time limit is the search's: the exact score that ends it may run
+  // past it.
+  void Climb() {
     const auto exact_cost = static_cast<int64_t>(settings_.screening_per_exact * kStartStates);
     while (!Done()) {
       ++status_.generation;
-      const double generation_start = seconds_now_();
-      const int64_t cost = Generation(challenger);
-      seconds_per_state_ = (seconds_now_() - generation_start) / static_cast<double>(cost);
-      screened += cost;
+      screened_ += Round();
       Report();
-      if (screened < exact_cost && !LastChance()) continue;
-      screened = 0;
-      if (!Confirm(challenger, result)) return;
+      if (CurrentIsBest() || screened_ < exact_cost) continue;
+      if (!Confirm()) return;
     }
-    // The climb since the last exact score is not thrown away at the end.
-    if (!Stopping()) Confirm(challenger, result);
+    // The search ends with an exact score, past the time limit if need be:
+    // of the army kept last, or of the start army when nothing was kept.
+    if (!stop_() && (!CurrentIsBest() || !status_.best_score)) Confirm();
   }
 
-  // A challenger that beats the best army on a large sample is scored
-  // exactly and becomes the best army if it is exactly better; otherwise the
-  // climb goes back to the best army. False when stopped meanwhile.
-  bool Confirm(ArmyFile& challenger, EvolveResult& result) {
-    if (challenger.cells == result.best.cells) return true;
-    if (!LooksBetter(challenger, result.best)) {
-      challenger = result.best;
+  void SetCurrent(const ArmyFile& army, std::vector<float> states) {
+    current_ = army;
+    current_states_ = std::move(states);
+    // Templates still under test are tried again against the new army.
+    for (const Candidate& c : candidates_) {
+      if (c.template_index) templates_left_.push_front(*c.template_index);
+    }
+    candidates_.clear();
+    // Fresh start states for the tests against this army.
+    next_state_ = random_.Below(kStartStates);
+  }
+
+  // One round: fills the free places with new candidates, plays them on the
+  // round's start states and hears the verdicts. Gives the army-states scored.
+  int64_t Round() {
+    while (static_cast<int>(candidates_.size()) < settings_.candidates) candidates_.push_back(Breed());
+    std::vector<uint16_t> states;
+    bool current_known = true;
+    for (int i = 0; i < settings_.round_states; ++i) {
+      const uint16_t k = order_[(next_state_ + i) % kStartStates];
+      states.push_back(k);
+      current_known = current_known && !std::isnan(current_states_[k]);
+    }
+    next_state_ = (next_state_ + settings_.round_states) % kStartStates;
+    std::vector<ArmyFile> armies;
+    for (const Candidate& c : candidates_) armies.push_back(c.army);
+    if (!current_known) armies.push_back(current_);
+    const std::vector<std::vector<float>> scores = scoring_.StateScores(armies, states);
+    if (!current_known) {
+      for (size_t i = 0; i < states.size(); ++i) current_states_[states[i]] = scores.back()[i];
+    }
+    for (size_t c = 0; c < candidates_.size(); ++c) {
+      for (size_t i = 0; i < states.size(); ++i) candidates_[c].test.Add(scores[c][i] - current_states_[states[i]]);
+    }
+    Verdicts();
+    return static_cast<int64_t>(armies.size()) * settings_.round_states;
+  }
+
+  void Verdicts() {
+    std::optional<Candidate> keeper;
+    std::vector<Candidate> undecided;
+    for (Candidate& c : candidates_) {
+      const Verdict verdict = c.test.verdict();
+      if (verdict == Verdict::kUndecided || (verdict == Verdict::kKeep && keeper)) {
+        undecided.push_back(std::move(c));
+        continue;
+      }
+      ++status_.tried;
+      if (verdict == Verdict::kDrop) {
+        Event("dropped " + c.origin + ": " + TestText(c.test) +
+              (c.test.states() >= settings_.test.max_states ? ", undecided" : ", no better"));
+      } else {
+        keeper = std::move(c);
+      }
+    }
+    candidates_ = std::move(undecided);
+    if (!keeper) return;
+    ++status_.kept;
+    const double estimate = CurrentEstimate() + keeper->test.mean();
+    Event("kept " + keeper->origin + ": " + TestText(keeper->test) + ", better; about " + Figure("%.2f", estimate));
+    archive_.Offer({keeper->army, estimate, seconds_now_(), keeper->origin});
+    // The best army's scores on the states it played stay known for the
+    // confirmation that may lead back to it.
+    if (CurrentIsBest()) best_states_ = current_states_;
+    SetCurrent(keeper->army, std::vector<float>(kStartStates, kUnknown));
+    status_.current_score = estimate;
+  }
+
+  // The current army's score: exact, estimated through the kept changes, or
+  // (the start army before any is kept) the mean of the states it played.
+  double CurrentEstimate() {
+    if (status_.current_score) return *status_.current_score;
+    double sum = 0;
+    int count = 0;
+    for (const float score : current_states_) {
+      if (std::isnan(score)) continue;
+      sum += score;
+      ++count;
+    }
+    return count ? sum / count : 0;
+  }
+
+  static std::string TestText(const PairedComparison& test) {
+    return std::to_string(test.states()) + " start states, " + Figure("%+.2f", test.mean()) + " a state";
+  }
+
+  // A new candidate: a template while any are left, else the current army
+  // crossed with an archive army, or changed one to three times.
+  Candidate Breed() {
+    Candidate c{current_, "", PairedComparison(settings_.test), std::nullopt};
+    while (!templates_left_.empty()) {
+      const size_t index = templates_left_.front();
+      templates_left_.pop_front();
+      const ArmyTemplate& t = settings_.templates[index];
+      if (t.army.cells == current_.cells) continue;
+      c.army.cells = t.army.cells;
+      c.origin = "the template " + t.name;
+      c.template_index = index;
+      return c;
+    }
+    std::vector<const ArchivedArmy*> partners;
+    for (const ArchivedArmy& member : archive_.members()) {
+      if (member.army.cells != current_.cells) partners.push_back(&member);
+    }
+    if (!partners.empty() && random_.Below(100) < settings_.crossover_percent) {
+      const ArchivedArmy& partner = *partners[random_.Below(static_cast<int>(partners.size()))];
+      const std::string block = CrossBlock(c.army, partner.army, random_);
+      if (!block.empty()) {
+        c.origin = block.substr(0, block.find(" from ")) + " from " +
+                   (partner.army.cells == best_.cells && !status_.best_score
+                        ? std::string("the start army")
+                        : "an archive army of about " + Figure("%.2f", partner.score));
+        return c;
+      }
+    }
+    const int changes = 1 + random_.Below(3);
+    for (int i = 0; i < changes; ++i) {
+      const std::string change = Mutate(c.army, random_);
+      c.origin += (c.origin.empty() ? "" : "; ") + change;
+    }
+    return c;
+  }
+
+  // The current army scored exactly: the new best army if exactly better,
+  // else the search goes back to the best. The first time, the start army's
+  // score is told from the states it played: the exact score less the paired
+  // difference there; when that difference does not favour the kept army,
+  // the start is scored exactly as well. False when stopped meanwhile.
+  bool Confirm() {
+    std::optional<ExactScore> scored = Exact(current_);
+    if (!scored) return false;
+    screened_ = 0;
+    if (CurrentIsBest()) {
+      // Nothing was kept: the start's own exact score.
+      SetStartScore(scored->score, false);
+      best_states_ = scored->states;
+      SetCurrent(best_, std::move(scored->states));
       return true;
     }
-    const std::optional<double> score = Exact(challenger);
-    if (!score) return false;
     ++status_.exact;
-    if (*score > *status_.best_score) {
-      result.best = challenger;
-      status_.best_score = score;
-      AddClimb(result, result.best);
+    archive_.Offer({current_, scored->score, seconds_now_(), "confirmed " + Figure("%.3f", scored->score)});
+    if (!status_.best_score && !TellStartScore(*scored)) return false;
+    if (scored->score > *status_.best_score) {
+      Event("confirmed: exact score " + Figure("%.3f", scored->score) + ", up from " +
+            Figure("%.3f", *status_.best_score));
+      best_ = current_;
+      status_.best_score = status_.current_score = scored->score;
+      AddClimb();
+      best_states_ = scored->states;
+      SetCurrent(current_, std::move(scored->states));
     } else {
-      challenger = result.best;
+      Event("not confirmed: exact score " + Figure("%.3f", scored->score) + ", not above the best " +
+            Figure("%.3f", *status_.best_score) + "; back to the best army");
+      status_.current_score = status_.best_score;
+      SetCurrent(best_, best_states_);
     }
     return true;
   }
 
-  // With a time limit, a challenger is checked while there is just time to
-  // score it exactly (judged by the pace of the latest generation, with a
-  // margin), so that the climb since the last exact score is not lost.
-  bool LastChance() const {
-    if (!settings_.seconds) return false;
-    const double needed = 1.3 * seconds_per_state_ * (kStartStates + 2.0 * settings_.verify_states);
-    const double left = *settings_.seconds - seconds_now_();
-    const double generation = seconds_per_state_ * (settings_.candidates + 1) * settings_.screen_states;
-    return left >= needed && left <= needed + 2 * generation;
-  }
-
-  // Screens changed copies of `challenger` on a fresh sample and lets the
-  // best of them that beats it take its place. Gives the army-states scored.
-  int64_t Generation(ArmyFile& challenger) {
-    std::vector<ArmyFile> armies(1 + static_cast<size_t>(settings_.candidates), challenger);
-    for (size_t i = 1; i < armies.size(); ++i) {
-      const int changes = 1 + random_.Below(3);
-      for (int c = 0; c < changes; ++c) Mutate(armies[i], random_);
+  // The start army's score beside the first exact score of a kept army.
+  bool TellStartScore(const ExactScore& kept) {
+    PairedComparison paired(settings_.test);
+    for (int k = 0; k < kStartStates; ++k) {
+      if (!std::isnan(best_states_[k])) paired.Add(kept.states[k] - best_states_[k]);
     }
-    const std::vector<double> scores = scoring_.SampleScores(armies, DrawSample(settings_.screen_states));
-    status_.tried += settings_.candidates;
-    const auto top = std::max_element(scores.begin() + 1, scores.end());
-    if (*top > scores[0]) challenger = armies[static_cast<size_t>(top - scores.begin())];
-    return static_cast<int64_t>(armies.size()) * settings_.screen_states;
+    if (paired.states() >= settings_.test.min_states && paired.mean() > 0) {
+      SetStartScore(kept.score - paired.mean(), true);
+      Event("the start army: about " + Figure("%.3f", *status_.start_score) + ", from " +
+            std::to_string(paired.states()) + " start states paired with the exact score");
+      return true;
+    }
+    std::optional<ExactScore> start = Exact(best_);
+    if (!start) return false;
+    SetStartScore(start->score, false);
+    best_states_ = std::move(start->states);
+    return true;
   }
 
-  bool LooksBetter(const ArmyFile& challenger, const ArmyFile& best) {
-    const std::vector<ArmyFile> armies = {best, challenger};
-    const std::vector<double> scores = scoring_.SampleScores(armies, DrawSample(settings_.verify_states));
-    return scores[1] > scores[0];
+  void SetStartScore(double score, bool estimated) {
+    status_.start_score = status_.best_score = score;
+    status_.start_estimated = estimated;
+    if (CurrentIsBest()) status_.current_score = score;
+    if (!estimated) Event("the start army: exact score " + Figure("%.3f", score));
+    archive_.Offer({best_, score, 0, "the start army"});
+    const ClimbPoint point{0, score, 0, 0};
+    climb_.insert(climb_.begin(), point);
+    observer_.OnClimb(point, best_);
   }
 
-  // An even spread of `count` start states at a random shift: each sample
-  // differs from the last, so that no army is chosen for luck on one sample.
-  StateSample DrawSample(int count) {
-    return {std::clamp(count, 1, kStartStates), random_.Below(kStartStates)};
-  }
-
-  std::optional<double> Exact(const ArmyFile& army) {
+  std::optional<ExactScore> Exact(const ArmyFile& army) {
     status_.exact_done = 0;
     Report();
-    const std::optional<double> score = scoring_.ExactScore(
-        army, [this] { return Stopping(); },
+    // Once begun, an exact score is finished even past the time limit.
+    std::optional<ExactScore> score = scoring_.Exact(
+        army, [this] { return stop_(); },
         [this](double done) {
           status_.exact_done = done;
           Report();
@@ -145,10 +307,14 @@ class Search {
     return score;
   }
 
-  void AddClimb(EvolveResult& result, const ArmyFile& best) {
+  void AddClimb() {
     const ClimbPoint point{status_.generation, *status_.best_score, seconds_now_(), status_.tried};
-    result.climb.push_back(point);
-    observer_.OnClimb(point, best);
+    climb_.push_back(point);
+    observer_.OnClimb(point, best_);
+  }
+
+  void Event(const std::string& text) {
+    observer_.OnEvent(Figure("%.1f", seconds_now_()) + " s, round " + std::to_string(status_.generation) + ": " + text);
   }
 
   void Report() {
@@ -168,14 +334,24 @@ class Search {
   const std::function<bool()>& stop_;
   EvolveObserver& observer_;
   SearchRandom random_;
+  ArmyArchive archive_;
   EvolveStatus status_;
-  double seconds_per_state_ = 0;  // the pace of the latest generation, per army-state scored
+  std::vector<uint16_t> order_;  // the start states in the run's own order
+  int next_state_ = 0;           // where the next round's states begin in it
+  ArmyFile best_;  // exactly scored, or the start army before the first confirmation
+  std::vector<ClimbPoint> climb_;
+  ArmyFile current_;
+  std::vector<float> current_states_;  // the current army's score per state, NaN where not yet played
+  std::vector<float> best_states_;  // the best army's score per state, NaN where not yet played
+  std::vector<Candidate> candidates_;
+  std::deque<size_t> templates_left_;  // indexes into the settings' templates
+  int64_t screened_ = 0;          // army-states scored since the last exact score
 };
 
 }  // namespace
 
 Evolver::Evolver(SuiteScoring& scoring, EvolveSettings settings, std::function<double()> seconds_now)
-    : scoring_(scoring), settings_(settings), seconds_now_(std::move(seconds_now)) {}
+    : scoring_(scoring), settings_(std::move(settings)), seconds_now_(std::move(seconds_now)) {}
 
 EvolveResult Evolver::Run(const ArmyFile& start, const std::function<bool()>& stop, EvolveObserver& observer) {
   return Search(scoring_, settings_, seconds_now_, stop, observer).Run(start);

@@ -1,69 +1,87 @@
-// The search of `wartool evolve`: it changes an army at random, screens the
-// changed armies on small samples of start states against a suite, and scores
-// a promising one exactly; only an exactly better army replaces the best.
+// The search of `wartool evolve`. Changed armies are tested side by side
+// against the army they would replace, on the same start states (paired
+// battles), and a sequential test drops each as soon as it is clearly no
+// better, or keeps it once it is clearly better. Kept armies are confirmed by
+// an exact score at milestones and at the end, so every best score is exact.
+// An archive of good armies that differ gives blocks for crossing, and
+// templates of other styles are tried besides the changes of the start army.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "battle/rules/army_file.h"
+#include "wartool/evolver/army_archive.h"
+#include "wartool/evolver/paired_comparison.h"
 #include "wartool/scoring/scoring_library.h"
 
 namespace talvanor::wartool {
 
-// A sample of start states: `count` of them spread evenly and turned by
-// `shift`, that is start state numbers (shift + floor(i x 65536 / count))
-// mod 65536 for i = 0 .. count - 1 (number k stands for the state k x 256).
-struct StateSample {
-  int count = 0;
-  int shift = 0;
-  int StateNumber(int i) const {
-    return static_cast<int>((shift + static_cast<int64_t>(i) * kStartStates / count) % kStartStates);
-  }
+// An army's exact score and its score on each of the 65,536 start states
+// (the exact score is their mean, each state weighted by its share of the day).
+struct ExactScore {
+  double score = 0;
+  std::vector<float> states;
 };
 
 // What the search needs from the scoring of an army against a suite: the same
-// normalised 0-100 score as `wartool bench`, over a sample or exactly.
+// normalised 0-100 score as `wartool bench`, state by state or exactly.
 class SuiteScoring {
  public:
   virtual ~SuiteScoring() = default;
-  // The score of each army over the sample only, against every member on
-  // both sides.
-  virtual std::vector<double> SampleScores(std::span<const ArmyFile> armies, const StateSample& sample) = 0;
-  // The score over all 65,536 start states; std::nullopt when `stopping`
-  // answered true before the end. `progress` hears the share done (0-1).
-  virtual std::optional<double> ExactScore(const ArmyFile& army, const std::function<bool()>& stopping,
-                                           const std::function<void(double)>& progress) = 0;
+  // Each army's score on each listed start state: its points there against
+  // every opponent on both sides, 0-100.
+  virtual std::vector<std::vector<float>> StateScores(std::span<const ArmyFile> armies,
+                                                      std::span<const uint16_t> states) = 0;
+  // std::nullopt when `stopping` answered true before the end. `progress`
+  // hears the share done (0-1).
+  virtual std::optional<ExactScore> Exact(const ArmyFile& army, const std::function<bool()>& stopping,
+                                          const std::function<void(double)>& progress) = 0;
+};
+
+// A starting point of another style than the start army's.
+struct ArmyTemplate {
+  std::string name;
+  ArmyFile army;
 };
 
 struct EvolveSettings {
   uint64_t seed = 1;
-  std::optional<int> generations;  // stop after this many generations
+  std::optional<int> generations;  // stop after this many rounds of battles
   std::optional<double> seconds;   // stop after this long
-  int candidates = 8;              // changed armies screened per generation
-  int screen_states = 48;          // start states of a generation's sample
-  int verify_states = 1024;        // start states of the check before an exact score
-  // The screening work between two exact scores, as a share of the work of
-  // one exact score (both counted in army-states scored).
-  double screening_per_exact = 0.5;
+  int candidates = 8;              // changed armies tested side by side
+  int round_states = 16;           // start states each round adds to every test
+  SequentialSettings test;
+  // The sampled work between two exact confirmations, as a share of the
+  // work of one exact score (both counted in army-states scored): twice as
+  // much, so that most of the time goes to the search.
+  double screening_per_exact = 2;
+  int archive_size = 8;
+  int crossover_percent = 20;         // of new candidates, crossed with an archive army
+  std::vector<ArmyTemplate> templates;  // tried first, against the start army
 };
 
 // Where the search stands, for the progress line.
 struct EvolveStatus {
-  int generation = 0;
-  int64_t tried = 0;        // changed armies screened
-  int64_t exact = 0;        // changed armies scored exactly
+  int generation = 0;       // rounds of battles played
+  int64_t tried = 0;        // changed armies decided
+  int64_t kept = 0;         // of them, kept by the paired test
+  int64_t exact = 0;        // kept armies scored exactly
   std::optional<double> start_score;
-  std::optional<double> best_score;
+  bool start_estimated = false;         // the start's score told from paired battles, not scored exactly
+  std::optional<double> best_score;     // exact, but for an estimated start's
+  std::optional<double> current_score;  // the army being improved: exact or estimated
   double seconds = 0;
   std::optional<double> seconds_left;
   std::optional<double> exact_done;  // the share done while an exact score runs
 };
 
-// A step of the climb: the start (generation 0) or an exactly confirmed improvement.
+// A step of the climb: the start (generation 0; its score may be estimated)
+// or an exactly confirmed improvement.
 struct ClimbPoint {
   int generation = 0;
   double score = 0;
@@ -75,6 +93,7 @@ struct EvolveResult {
   ArmyFile best;
   EvolveStatus status;
   std::vector<ClimbPoint> climb;
+  std::vector<ArchivedArmy> archive;
   bool stopped = false;  // stopped from outside (Ctrl+C) rather than by the limits
 };
 
@@ -82,8 +101,11 @@ class EvolveObserver {
  public:
   virtual ~EvolveObserver() = default;
   virtual void OnProgress(const EvolveStatus& /*status*/) {}
-  // The start army's score (generation 0) and every confirmed improvement.
+  // The start army's score (generation 0, once known) and every confirmed
+  // improvement.
   virtual void OnClimb(const ClimbPoint& /*point*/, const ArmyFile& /*best*/) {}
+  // What was tried, kept or dropped, and why, as one line for the log.
+  virtual void OnEvent(const std::string& /*line*/) {}
 };
 
 class Evolver {

@@ -18,9 +18,10 @@ class LibrarySuiteScoring : public SuiteScoring {
   // `threads` 0: every core.
   LibrarySuiteScoring(std::vector<ArmyFile> suite, int threads);
 
-  std::vector<double> SampleScores(std::span<const ArmyFile> armies, const StateSample& sample) override;
-  std::optional<double> ExactScore(const ArmyFile& army, const std::function<bool()>& stopping,
-                                   const std::function<void(double)>& progress) override;
+  std::vector<std::vector<float>> StateScores(std::span<const ArmyFile> armies,
+                                              std::span<const uint16_t> states) override;
+  std::optional<ExactScore> Exact(const ArmyFile& army, const std::function<bool()>& stopping,
+                                  const std::function<void(double)>& progress) override;
 
   size_t suite_size() const { return suite_.size(); }
   int threads() const { return scorer_.threads(); }
@@ -28,7 +29,11 @@ class LibrarySuiteScoring : public SuiteScoring {
   std::vector<size_t> Opponents(const ArmyFile& army) const;
 
  private:
-  std::vector<double> Scores(std::span<const ArmyFile> armies, const StateSet& states, const PlayControl& control);
+  struct Played {
+    std::vector<double> scores;             // each army's score over the states, as bench adds it
+    std::vector<std::vector<float>> states;  // each army's score per state
+  };
+  Played Play(std::span<const ArmyFile> armies, const StateSet& states, const PlayControl& control);
 
   std::vector<ArmyFile> suite_;
   Scorer scorer_;

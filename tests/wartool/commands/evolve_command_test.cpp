@@ -59,7 +59,7 @@ TEST_F(EvolveCommandTest, BestArmyWrittenShownAndScoredAsBenchScoresIt) {
   EXPECT_EQ(best.wins, 0);
   EXPECT_EQ(best.losses, 0);
   EXPECT_NE(summary.find(FormatLayout(best)), std::string::npos) << "the summary shows the layout of the best army";
-  EXPECT_NE(summary.find("3 generations, 24 changed armies tried"), std::string::npos) << summary;
+  EXPECT_NE(summary.find("3 rounds, "), std::string::npos) << summary;
 
   const double start_score = Figure(summary, "Start score");
   const double best_score = Figure(summary, "Best score");
@@ -67,24 +67,26 @@ TEST_F(EvolveCommandTest, BestArmyWrittenShownAndScoredAsBenchScoresIt) {
   ASSERT_EQ(Run({"bench", "@best.war", "@suite"}), 0) << err.str();
   EXPECT_NEAR(Figure(out.str(), "Score"), best_score, 0.0505) << "bench prints one decimal";
 
-  // The log: a heading, the start at generation 0, then rising scores; its
-  // last line is the best score.
+  // The log: a heading, then the verdicts, the start's score and rising
+  // confirmed scores, the last of them the best score.
   std::istringstream log(dir.Read("climb.log"));
   std::string line;
   ASSERT_TRUE(std::getline(log, line));
-  EXPECT_EQ(line, "# generation score seconds tried");
+  EXPECT_EQ(line, "# seconds, round: what was tried, kept or dropped, and why");
   double last = -1;
-  int lines = 0;
-  for (; std::getline(log, line); ++lines) {
-    std::istringstream fields(line);
-    int generation;
-    double score;
-    fields >> generation >> score;
-    EXPECT_EQ(generation == 0, lines == 0) << line;
+  for (; std::getline(log, line);) {
+    EXPECT_TRUE(std::regex_search(
+        line, std::regex("^[0-9.]+ s, round [0-3]: (dropped|kept|confirmed|not confirmed|the start army)")))
+        << line;
+    if (line.find("the start army: exact score") != std::string::npos) {
+      EXPECT_NEAR(Figure(line, "exact score"), start_score, 0.0005) << line;
+      last = start_score;
+    }
+    if (line.find(": confirmed") == std::string::npos) continue;
+    const double score = Figure(line, "exact score");
     EXPECT_GT(score, last) << line;
     last = score;
   }
-  ASSERT_GE(lines, 1);
   EXPECT_NEAR(last, best_score, 0.0005);
   EXPECT_TRUE(dir.Read("climb.png").starts_with("\x89PNG")) << "the chart of the climb";
 }
@@ -98,6 +100,7 @@ TEST_F(EvolveCommandTest, BadInputIsRefusedAndNothingIsWritten) {
   fs::create_directory(dir.path() / "alone");
   WriteArmy("alone/start.war", testing::DuelSouth());
   dir.Write("short.war", "not an army");
+  ASSERT_EQ(Run({"hill", "new", "@empty_hill", "--size", "3", "--sample", "8"}), 0) << err.str();
   struct Case {
     std::vector<std::string> args;
     std::string message;
@@ -116,6 +119,10 @@ TEST_F(EvolveCommandTest, BadInputIsRefusedAndNothingIsWritten) {
       {{"@start.war", "@suite", "--png", "@nowhere/climb.png"}, "--png names a file in a folder that does not exist"},
       {{"@start.war", "@suite", "--minutes", "2", "--generations", "3"}, "excludes"},
       {{"@start.war", "@suite", "--minutes", "0"}, "--minutes"},
+      {{"@start.war"}, "give either a SUITE folder or --hill DIR"},
+      {{"@start.war", "@suite", "--hill", "@hill"}, "excludes"},
+      {{"@start.war", "--hill", "@suite"}, "suite: no hill here"},
+      {{"@start.war", "--hill", "@empty_hill"}, "empty_hill: the hill has no members yet"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"evolve"};
@@ -132,6 +139,15 @@ TEST_F(EvolveCommandTest, BadInputIsRefusedAndNothingIsWritten) {
     for (const std::string& a : c.args) words += a + " ";
     ExpectRefused(args, c.message, words, {"best.war", "climb.log", "climb.png"});
   }
+}
+
+// Against a hill: its members are the opponents, named in the summary.
+TEST_F(EvolveCommandTest, EvolvesAgainstTheMembersOfAHill) {
+  ASSERT_EQ(Run({"hill", "new", "@ladder", "--size", "3", "--sample", "8"}), 0) << err.str();
+  ASSERT_EQ(Run({"hill", "challenge", "@ladder", "@suite/duel_n.war"}), 0) << err.str();
+  ASSERT_EQ(Run({"evolve", "@start.war", "--hill", "@ladder", "--out", "@best.war", "--generations", "2"}), 0)
+      << err.str();
+  EXPECT_NE(out.str().find("against the hill ladder (1 army)"), std::string::npos) << out.str();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -180,6 +181,50 @@ TEST(ArmyMutationTest, ChangesFromStartToBest) {
   EXPECT_EQ(DescribeChanges(from, from), std::vector<std::string>{"no change"});
   const ArmyFile many = OneKind();
   EXPECT_EQ(DescribeChanges(OnlyKey(), many).back(), "40 cells changed");
+}
+
+}  // namespace
+}  // namespace talvanor::wartool
+
+namespace talvanor::wartool {
+namespace {
+
+// A block crossed in from another army: every cell comes from one parent or
+// the other (the other's key piece left out), the army's own key piece stays
+// where it stood, and the cells that came from the other army form one block.
+TEST(ArmyMutationTest, CrossedBlocksKeepTheArmysOwnKeyPiece) {
+  const std::vector<ArmyFile> demos = DemoArmies();
+  ASSERT_GE(demos.size(), 2u);
+  SearchRandom random(21);
+  int crossed = 0;
+  for (size_t a = 0; a < demos.size(); ++a) {
+    for (size_t b = 0; b < demos.size(); ++b) {
+      ArmyFile army = demos[a];
+      const std::string change = CrossBlock(army, demos[b], random);
+      if (a == b) {
+        EXPECT_EQ(change, "");
+        continue;
+      }
+      if (change.empty()) continue;
+      ++crossed;
+      EXPECT_EQ(EvolvableProblem(army), "") << change;
+      EXPECT_EQ(KindCounts(army)[kKeyPieceKind], 1) << change;
+      int top = 0, bottom = 0, left = 0, right = 0;
+      ASSERT_EQ(std::sscanf(change.c_str(), "rows %d-%d, columns %d-%d from the other army", &top, &bottom, &left,
+                            &right),
+                4)
+          << change;
+      for (int r = 1; r <= kArmyRows; ++r) {
+        for (int c = 1; c <= kArmyColumns; ++c) {
+          const float now = army.cell(r, c), mine = demos[a].cell(r, c), theirs = demos[b].cell(r, c);
+          const bool inside = r >= top && r <= bottom && c >= left && c <= right;
+          const float crossed_in = theirs == kKeyPieceKind ? 0.0f : theirs;
+          EXPECT_EQ(now, inside && mine != kKeyPieceKind ? crossed_in : mine) << change << ": " << r << " " << c;
+        }
+      }
+    }
+  }
+  EXPECT_GT(crossed, 40);
 }
 
 }  // namespace

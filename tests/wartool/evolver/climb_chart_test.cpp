@@ -10,7 +10,7 @@
 namespace talvanor::wartool {
 namespace {
 
-constexpr uint32_t kLightGreenRgb = 0x55FF55, kYellowRgb = 0xFFFF55, kLightCyanRgb = 0x55FFFF, kBlueRgb = 0x0000AA;
+constexpr uint32_t kLightMagentaRgb = 0xFF55FF, kLightGreenRgb = 0x55FF55, kYellowRgb = 0xFFFF55, kLightCyanRgb = 0x55FFFF, kBlueRgb = 0x0000AA;
 
 struct Picture {
   int width = 0;
@@ -65,7 +65,7 @@ EvolveResult Climb(std::vector<ClimbPoint> points, double seconds) {
 TEST(ClimbChartTest, StepsUpAtEachImprovementAcrossTheRun) {
   talvanor::testing::ScratchDir dir;
   const EvolveResult result = Climb({{0, 40.5, 20, 0}, {12, 47.25, 95, 96}, {30, 52.0, 200, 240}}, 300);
-  WriteClimbChart(dir.path() / "climb.png", result, {"bastion.war", "standard", 1});
+  WriteClimbChart(dir.path() / "climb.png", result, {"bastion.war", "the suite standard", 1});
   const Picture picture = Read(dir.Read("climb.png"));
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, 400);
@@ -84,11 +84,30 @@ TEST(ClimbChartTest, StepsUpAtEachImprovementAcrossTheRun) {
   EXPECT_EQ(picture.At(14, 14), kBlueRgb) << "the title's box";
 }
 
+// The archive's armies as rings where and when they were found; one
+// estimated above the best exact score still fits on the chart.
+TEST(ClimbChartTest, ShowsTheArchive) {
+  talvanor::testing::ScratchDir dir;
+  EvolveResult result = Climb({{0, 40.5, 0, 0}, {12, 47.25, 95, 96}}, 300);
+  result.archive = {{ArmyFile{}, 44, 60, "kept"}, {ArmyFile{}, 58, 240, "kept"}};
+  WriteClimbChart(dir.path() / "archive.png", result, {"bastion.war", "the hill ladder", 1});
+  const Picture picture = Read(dir.Read("archive.png"));
+  const std::map<int, int> rings = TopOf(picture, kLightMagentaRgb);
+  ASSERT_EQ(rings.size(), 14u) << "two rings 7 pixels wide";
+  const int first_x = rings.begin()->first, last_x = rings.rbegin()->first;
+  EXPECT_NEAR(last_x - first_x, 180 * (640 - 12 - 6 * 8 - 8 - 3 * 8) / 300 + 6, 2) << "3 minutes apart";
+  const std::map<int, int> line = TopOf(picture, kLightGreenRgb);
+  int highest_line = 400;
+  for (const auto& [x, y] : line) highest_line = std::min(highest_line, y);
+  EXPECT_LT(rings.rbegin()->second, highest_line) << "the estimate of 58 above the best 47.25";
+  EXPECT_GT(rings.rbegin()->second, 60) << "inside the plot";
+}
+
 // A run stopped before its start army was scored still gets its picture:
 // the axes without a line.
 TEST(ClimbChartTest, RunWithoutScoresGivesAnEmptyChart) {
   talvanor::testing::ScratchDir dir;
-  WriteClimbChart(dir.path() / "empty.png", Climb({}, 4), {"bastion.war", "standard", 1});
+  WriteClimbChart(dir.path() / "empty.png", Climb({}, 4), {"bastion.war", "the suite standard", 1});
   const Picture picture = Read(dir.Read("empty.png"));
   ASSERT_EQ(picture.width, 640);
   EXPECT_TRUE(TopOf(picture, kLightGreenRgb).empty());

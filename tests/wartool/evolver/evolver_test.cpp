@@ -7,41 +7,44 @@
 namespace talvanor::wartool {
 namespace {
 
-// A suite stand-in whose battles are easy to reason about: an army wins from
-// start state k when k's threshold (a scrambled number 0-39) lies below its
-// count of kind-17 pieces, and loses otherwise.
+// A suite stand-in whose battles are easy to reason about: on each start
+// state an army fights sixteen battles, each won with a chance that grows with
+// its count of kind-17 pieces (20% and 5 points more a piece), decided by a
+// hash of the army's cells and the state, so that two armies of the same
+// count are of equal strength but meet different luck.
 class KindCountScoring : public SuiteScoring {
  public:
-  std::vector<double> SampleScores(std::span<const ArmyFile> armies, const StateSample& sample) override {
-    std::vector<double> scores;
+  std::vector<std::vector<float>> StateScores(std::span<const ArmyFile> armies,
+                                              std::span<const uint16_t> states) override {
+    std::vector<std::vector<float>> scores;
     for (const ArmyFile& army : armies) {
-      int won = 0;
-      const int count = Count(army);
-      for (int i = 0; i < sample.count; ++i) won += Wins(count, static_cast<uint16_t>(sample.StateNumber(i)));
-      scores.push_back(100.0 * won / sample.count);
+      scores.emplace_back();
+      for (const uint16_t k : states) scores.back().push_back(StateScore(army, k));
     }
-    sampled_states += static_cast<int64_t>(armies.size()) * sample.count;
-    now += seconds_per_state * static_cast<double>(armies.size()) * sample.count;
+    sampled_states += static_cast<int64_t>(armies.size() * states.size());
+    now += seconds_per_state * static_cast<double>(armies.size() * states.size());
     return scores;
   }
-  std::optional<double> ExactScore(const ArmyFile& army, const std::function<bool()>& stopping,
-                                   const std::function<void(double)>& progress) override {
-    int won = 0;
-    const int count = Count(army);
+  std::optional<ExactScore> Exact(const ArmyFile& army, const std::function<bool()>& stopping,
+                                  const std::function<void(double)>& progress) override {
+    ExactScore exact;
+    double sum = 0;
     for (int k = 0; k < kStartStates; ++k) {
       if (k % 16384 == 0) {
         now += seconds_per_state * 16384;
         if (stopping()) return std::nullopt;
         progress(k / static_cast<double>(kStartStates));
       }
-      won += Wins(count, static_cast<uint16_t>(k));
+      exact.states.push_back(StateScore(army, static_cast<uint16_t>(k)));
+      sum += exact.states.back();
     }
     ++exact_scores;
-    return 100.0 * won / kStartStates;
+    exact.score = sum / kStartStates;
+    return exact;
   }
-  static double Exact(const ArmyFile& army) {
+  static double ExactOf(const ArmyFile& army) {
     KindCountScoring scoring;
-    return *scoring.ExactScore(army, [] { return false; }, [](double) {});
+    return scoring.Exact(army, [] { return false; }, [](double) {})->score;
   }
 
   int64_t sampled_states = 0;
@@ -51,21 +54,32 @@ class KindCountScoring : public SuiteScoring {
   double seconds_per_state = 0;
 
  private:
-  static int Count(const ArmyFile& army) {
+  static float StateScore(const ArmyFile& army, uint16_t k) {
     int count = 0;
-    for (float code : army.cells) count += code == 17;
-    return count;
+    uint64_t hash = 1469598103934665603ULL;
+    for (const float code : army.cells) {
+      count += code == 17;
+      hash = (hash ^ static_cast<uint64_t>(code)) * 1099511628211ULL;
+    }
+    const int chance = std::min(100, 20 + 5 * count);
+    int won = 0;
+    for (uint64_t b = 0; b < 16; ++b) {
+      SearchRandom draw(hash ^ (uint64_t{k} << 8) ^ b);
+      won += draw.Below(100) < chance;
+    }
+    return 6.25f * static_cast<float>(won);
   }
-  static bool Wins(int count, uint16_t k) { return static_cast<int>((k * 2654435761u >> 7) % 40) < count; }
 };
 
 class Recorder : public EvolveObserver {
  public:
   void OnProgress(const EvolveStatus& status) override { last = status; ++progress_reports; }
   void OnClimb(const ClimbPoint& point, const ArmyFile& best) override { climb.push_back({point, best}); }
+  void OnEvent(const std::string& line) override { events.push_back(line); }
   EvolveStatus last;
   int progress_reports = 0;
   std::vector<std::pair<ClimbPoint, ArmyFile>> climb;
+  std::vector<std::string> events;
 };
 
 ArmyFile Start() {
@@ -78,13 +92,27 @@ ArmyFile Start() {
   return army;
 }
 
+// The start army with `titans` kind-17 pieces in place of its row of kind 11.
+ArmyTemplate WithTitans(const char* name, int titans, int row) {
+  ArmyTemplate t{name, Start()};
+  for (int column = 1; column <= titans; ++column) t.army.cell(row, column) = 17;
+  return t;
+}
+
+// The start army with one of its pieces elsewhere: of the same strength in
+// the stand-in suite, with other luck.
+ArmyTemplate Moved() {
+  ArmyTemplate t{"moved", Start()};
+  std::swap(t.army.cell(20, 1), t.army.cell(15, 1));
+  return t;
+}
+
 EvolveSettings Small(uint64_t seed, int generations) {
   EvolveSettings settings;
   settings.seed = seed;
   settings.generations = generations;
   settings.candidates = 6;
-  settings.screen_states = 64;
-  settings.verify_states = 512;
+  settings.round_states = 16;
   settings.screening_per_exact = 0.05;
   return settings;
 }
@@ -105,15 +133,31 @@ EvolveRun Evolve(const EvolveSettings& settings, std::function<bool()> stop = []
   return run;
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  return text;
+}
+
+bool Contains(const std::vector<std::string>& lines, const std::string& text) {
+  for (const std::string& line : lines) {
+    if (line.find(text) != std::string::npos) return true;
+  }
+  return false;
+}
+
 TEST(EvolverTest, ClimbsOnlyByExactlyConfirmedImprovements) {
-  const EvolveRun run = Evolve(Small(3, 300));
+  const EvolveRun run = Evolve(Small(3, 600));
   const auto& climb = run.recorder.climb;
   ASSERT_GE(climb.size(), 3u) << "the stand-in suite rewards every added kind 17";
   EXPECT_EQ(climb.front().first.generation, 0);
-  EXPECT_EQ(climb.front().first.score, KindCountScoring::Exact(Start()));
+  EXPECT_TRUE(run.result.status.start_estimated) << "the start is told from the first confirmation";
+  EXPECT_NEAR(climb.front().first.score, KindCountScoring::ExactOf(Start()), 1.5);
   for (size_t i = 0; i < climb.size(); ++i) {
     const auto& [point, army] = climb[i];
-    EXPECT_EQ(point.score, KindCountScoring::Exact(army)) << i;
+    if (i > 0) {
+      EXPECT_EQ(point.score, KindCountScoring::ExactOf(army)) << i;
+    }
     EXPECT_EQ(EvolvableProblem(army), "") << i;
     EXPECT_EQ(army.author, Start().author);
     EXPECT_EQ(army.wins, 0);
@@ -126,24 +170,91 @@ TEST(EvolverTest, ClimbsOnlyByExactlyConfirmedImprovements) {
   EXPECT_EQ(result.best.cells, climb.back().second.cells);
   EXPECT_EQ(*result.status.best_score, climb.back().first.score);
   EXPECT_EQ(*result.status.start_score, climb.front().first.score);
-  EXPECT_EQ(result.status.generation, 300);
-  EXPECT_EQ(result.status.tried, 300 * 6);
-  EXPECT_EQ(result.status.exact + 1, run.exact_scores);
+  EXPECT_EQ(result.status.generation, 600);
+  EXPECT_GE(result.status.kept, result.status.exact);
+  EXPECT_GT(result.status.tried, result.status.kept);
+  EXPECT_EQ(result.status.exact, run.exact_scores) << "the start army is never scored exactly";
   EXPECT_GE(result.status.exact, static_cast<int64_t>(climb.size() - 1));
   EXPECT_FALSE(result.stopped);
+  // The log tells every verdict and why.
+  EXPECT_TRUE(Contains(run.recorder.events, "the start army: about"));
+  EXPECT_TRUE(Contains(run.recorder.events, ", no better"));
+  EXPECT_TRUE(Contains(run.recorder.events, ", better; about"));
+  EXPECT_TRUE(Contains(run.recorder.events, "confirmed: exact score"));
 }
 
 TEST(EvolverTest, SameSeedSameBestArmy) {
-  const EvolveRun a = Evolve(Small(11, 120));
-  const EvolveRun b = Evolve(Small(11, 120));
-  const EvolveRun other = Evolve(Small(12, 120));
+  const EvolveRun a = Evolve(Small(11, 200));
+  const EvolveRun b = Evolve(Small(11, 200));
+  const EvolveRun other = Evolve(Small(12, 200));
   EXPECT_EQ(a.result.best.cells, b.result.best.cells);
   EXPECT_EQ(a.result.status.exact, b.result.status.exact);
+  EXPECT_EQ(a.recorder.events, b.recorder.events);
   ASSERT_EQ(a.result.climb.size(), b.result.climb.size());
   for (size_t i = 0; i < a.result.climb.size(); ++i) {
     EXPECT_EQ(a.result.climb[i].generation, b.result.climb[i].generation);
   }
   EXPECT_NE(a.result.best.cells, other.result.best.cells);
+}
+
+// Known pairs through the whole search: a template of the start army's
+// strength (the same count of kind 17, elsewhere) against the start army,
+// and one clearly stronger, each the first candidate of many seeded runs.
+TEST(EvolverTest, KeepsAnEqualArmyRarelyAndAClearlyBetterOneAlways) {
+  struct Case {
+    const char* pair;
+    ArmyTemplate candidate;
+    int low_kept, high_kept;  // of the runs
+  };
+  const Case cases[] = {
+      {"equal", Moved(), 0, 12},
+      {"clearly better", WithTitans("better", 10, 19), 100, 100},
+  };
+  for (const Case& c : cases) {
+    int kept = 0;
+    for (uint64_t seed = 1; seed <= 100; ++seed) {
+      EvolveSettings settings = Small(seed, 1000);
+      settings.candidates = 1;
+      settings.crossover_percent = 0;
+      settings.templates = {c.candidate};
+      KindCountScoring scoring;
+      double now = 0;
+      Evolver evolver(scoring, settings, [&now] { return now += 0.001; });
+      int decided = 0;
+      // Stops as soon as the template has its verdict.
+      struct Watch : Recorder {
+        int* decided;
+        void OnEvent(const std::string& line) override {
+          events.push_back(line);
+          if (line.find("the template") != std::string::npos) ++*decided;
+        }
+      } watch;
+      watch.decided = &decided;
+      evolver.Run(Start(), [&decided] { return decided > 0; }, watch);
+      kept += Contains(watch.events, "kept the template");
+    }
+    EXPECT_GE(kept, c.low_kept) << c.pair;
+    EXPECT_LE(kept, c.high_kept) << c.pair;
+  }
+}
+
+TEST(EvolverTest, TriesTemplatesFirstAndKeepsAnArchiveOfArmiesThatDiffer) {
+  EvolveSettings settings = Small(8, 300);
+  settings.templates = {WithTitans("some", 5, 19), WithTitans("many", 15, 18)};
+  const EvolveRun run = Evolve(settings);
+  // Both beat the start army; the one kept first becomes the army the
+  // other is tried against, and "many" wins either way.
+  EXPECT_TRUE(Contains(run.recorder.events, "kept the template many")) << Joined(run.recorder.events);
+  EXPECT_TRUE(Contains(run.recorder.events, "the template some:")) << Joined(run.recorder.events);
+  const std::vector<ArchivedArmy>& archive = run.result.archive;
+  ASSERT_GE(archive.size(), 2u);
+  EXPECT_LE(archive.size(), static_cast<size_t>(settings.archive_size));
+  for (size_t i = 0; i < archive.size(); ++i) {
+    EXPECT_EQ(EvolvableProblem(archive[i].army), "") << i;
+    for (size_t j = i + 1; j < archive.size(); ++j) EXPECT_NE(archive[i].army.cells, archive[j].army.cells);
+  }
+  EXPECT_TRUE(Contains(run.recorder.events, "dropped rows ") || Contains(run.recorder.events, "kept rows "))
+      << "armies crossed with the archive's";
 }
 
 TEST(EvolverTest, StopsWhenToldAndKeepsTheBestSoFar) {
@@ -152,7 +263,7 @@ TEST(EvolverTest, StopsWhenToldAndKeepsTheBestSoFar) {
     int stop_after_calls;  // calls of the stop question before it answers yes
     bool start_scored;
   };
-  for (const Case& c : {Case{"during the start's exact score", 2, false}, Case{"while climbing", 400, true}}) {
+  for (const Case& c : {Case{"before anything was confirmed", 2, false}, Case{"while climbing", 400, true}}) {
     int calls = 0;
     const EvolveRun run = Evolve(Small(5, 100000), [&] { return ++calls > c.stop_after_calls; });
     EXPECT_TRUE(run.result.stopped) << c.when;
@@ -183,23 +294,33 @@ TEST(EvolverTest, StopsAtTheTimeLimitAndCountsTheTimeLeft) {
   EXPECT_NEAR(*recorder.last.seconds_left, 0, 0.05);
 }
 
-// Screening that alone never calls for an exact score: at the end of its
-// generations the run still scores its challenger exactly.
-TEST(EvolverTest, ScoresTheLastChallengerExactlyWhenTheGenerationsRunOut) {
-  EvolveSettings settings = Small(6, 100);
+// Sampled work that alone never calls for an exact score: at the end of its
+// rounds the run still scores the army it kept exactly; a run that kept
+// nothing scores the start army, so that the best score is always exact.
+TEST(EvolverTest, ScoresTheKeptArmyExactlyWhenTheRoundsRunOut) {
+  EvolveSettings settings = Small(6, 200);
   settings.screening_per_exact = 1000;
   const EvolveRun run = Evolve(settings);
-  ASSERT_EQ(run.result.climb.size(), 2u);
-  EXPECT_EQ(run.result.climb[1].generation, 100);
+  ASSERT_EQ(run.result.climb.size(), 2u) << Joined(run.recorder.events);
+  EXPECT_EQ(run.result.climb[1].generation, 200);
   EXPECT_GT(run.result.climb[1].score, run.result.climb[0].score);
   EXPECT_EQ(run.result.status.exact, 1);
+
+  EvolveSettings nothing_kept = Small(6, 3);
+  const EvolveRun short_run = Evolve(nothing_kept);
+  EXPECT_EQ(short_run.result.status.kept, 0);
+  ASSERT_EQ(short_run.result.climb.size(), 1u);
+  EXPECT_FALSE(short_run.result.status.start_estimated);
+  EXPECT_EQ(*short_run.result.status.best_score, KindCountScoring::ExactOf(Start()));
+  EXPECT_EQ(short_run.exact_scores, 1);
 }
 
-// With a time limit and screening that alone would never call for an exact
-// score, the challenger is still scored exactly while there is time.
-TEST(EvolverTest, ScoresTheChallengerExactlyBeforeTheTimeRunsOut) {
+// With a time limit and sampled work that alone would never call for an
+// exact score, the army kept is scored exactly once the time runs out: the
+// search keeps to the limit, the exact score that ends it runs past it.
+TEST(EvolverTest, ScoresTheKeptArmyExactlyWhenTheTimeRunsOut) {
   KindCountScoring scoring;
-  scoring.seconds_per_state = 1e-4;  // an exact score takes 6.6 s, a generation 0.045 s
+  scoring.seconds_per_state = 1e-4;  // an exact score takes 6.6 s, a round 0.011 s
   EvolveSettings settings = Small(4, 0);
   settings.generations.reset();
   settings.seconds = 30;
@@ -209,8 +330,8 @@ TEST(EvolverTest, ScoresTheChallengerExactlyBeforeTheTimeRunsOut) {
   const EvolveResult result = evolver.Run(Start(), [] { return false; }, recorder);
   ASSERT_EQ(result.climb.size(), 2u);
   EXPECT_GT(result.climb[1].score, result.climb[0].score);
-  EXPECT_LT(result.climb[1].seconds, 30);
-  EXPECT_GT(result.climb[1].seconds, 25);
+  EXPECT_GT(result.climb[1].seconds, 30 + 6);
+  EXPECT_LT(result.climb[1].seconds, 30 + 7);
   EXPECT_EQ(result.status.exact, 1);
 }
 
