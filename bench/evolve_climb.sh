@@ -10,19 +10,24 @@
 #   - whether the climb reached the floor, and for the best demo army itself
 #     whether it gained at least 5 points.
 #   bench/evolve_climb.sh [BUILD_DIR] [--minutes M] [--seed N] [--armies "a b ..."] [--keep DIR]
-# M defaults to 10; --keep leaves the evolved armies, logs and charts in DIR.
+#                         [--ranking FILE]
+# M defaults to 10; --keep leaves the evolved armies, logs and charts in DIR;
+# --ranking keeps the exact ranking of the demo armies in FILE and takes it
+# from there when FILE exists (it changes only with the rules or the armies).
 set -euo pipefail
 build=build/release
 minutes=10
 seed=1
 armies=""
 keep=""
+ranking=""
 while [[ $# -gt 0 ]]; do
   case $1 in
     --minutes) minutes=$2; shift 2 ;;
     --seed) seed=$2; shift 2 ;;
     --armies) armies=$2; shift 2 ;;
     --keep) keep=$(realpath -m "$2"); shift 2 ;;
+    --ranking) ranking=$(realpath -m "$2"); shift 2 ;;
     -*) echo "unknown option $1" >&2; exit 2 ;;
     *) build=$1; shift ;;
   esac
@@ -44,12 +49,13 @@ echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
 # Every demo army's exact standard-suite score from one exact ranking of the
 # suite: each army meets every other on both sides, as bench plays it, in
 # half the battles of nine benches (a score is 50 x the points per battle).
-./wartool rank suite/standard --json "$work/rank.json" > /dev/null
+ranking=${ranking:-$work/rank.json}
+[[ -s $ranking ]] || ./wartool rank suite/standard --json "$ranking" > /dev/null
 declare -A demo_score
 while read -r name score; do demo_score[$name]=$score; done < <(python3 -c '
 import json, sys
 for a in json.load(open(sys.argv[1]))["armies"]: print(a["name"].removesuffix(".war"), "%.3f" % (50 * a["points"]))
-' "$work/rank.json")
+' "$ranking")
 read -r best_demo floor < <(for a in "${!demo_score[@]}"; do echo "$a ${demo_score[$a]}"; done | sort -k2 -g | tail -1)
 echo "floor: the best demo army, $best_demo, scores $floor exactly"
 echo

@@ -148,6 +148,11 @@ void PrintSummary(std::ostream& out, const EvolveOptions& options, const LoadedA
   for (const ArchivedArmy& member : result.archive) {
     out << "  " << ScoreText(member.score) << "  " << member.origin << "\n";
   }
+  if (result.unconfirmed) {
+    out << "\nStopped before the army kept last (about " << ScoreText(result.unconfirmed->score)
+        << ") was scored exactly; bench it if it is worth keeping:\n\n"
+        << FormatLayout(result.unconfirmed->army);
+  }
   out << "\nThe best army, written to " << options.out << ":\n\n" << FormatLayout(result.best);
 }
 

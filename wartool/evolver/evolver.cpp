@@ -72,6 +72,7 @@ class Search {
     result.status = status_;
     result.climb = climb_;
     result.archive = archive_.members();
+    if (!CurrentIsBest()) result.unconfirmed = ArchivedArmy{current_, CurrentEstimate(), status_.seconds, "kept last"};
     result.stopped = stop_();
     return result;
   }

@@ -94,6 +94,8 @@ struct EvolveResult {
   EvolveStatus status;
   std::vector<ClimbPoint> climb;
   std::vector<ArchivedArmy> archive;
+  // The army kept last when the run stopped before its exact score.
+  std::optional<ArchivedArmy> unconfirmed;
   bool stopped = false;  // stopped from outside (Ctrl+C) rather than by the limits
 };
 

@@ -279,6 +279,26 @@ TEST(EvolverTest, StopsWhenToldAndKeepsTheBestSoFar) {
   }
 }
 
+// Stopped after a change was kept but before its exact score: the best army
+// stays the start, and the kept army is handed back apart, with its estimate.
+TEST(EvolverTest, StoppedBeforeAConfirmationHandsBackTheKeptArmyApart) {
+  EvolveSettings settings = Small(9, 100000);
+  settings.screening_per_exact = 1000;
+  KindCountScoring scoring;
+  double now = 0;
+  Evolver evolver(scoring, settings, [&now] { return now += 0.001; });
+  Recorder recorder;
+  const EvolveResult result =
+      evolver.Run(Start(), [&recorder] { return Contains(recorder.events, ", better; about"); }, recorder);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_EQ(result.best.cells, Start().cells);
+  ASSERT_TRUE(result.unconfirmed.has_value());
+  EXPECT_NE(result.unconfirmed->army.cells, Start().cells);
+  EXPECT_EQ(EvolvableProblem(result.unconfirmed->army), "");
+  EXPECT_GT(result.unconfirmed->score, 20) << "the start's chance is 20%; the kept army's estimate is above";
+  EXPECT_EQ(scoring.exact_scores, 0);
+}
+
 TEST(EvolverTest, StopsAtTheTimeLimitAndCountsTheTimeLeft) {
   KindCountScoring scoring;
   double now = 0;
@@ -305,6 +325,7 @@ TEST(EvolverTest, ScoresTheKeptArmyExactlyWhenTheRoundsRunOut) {
   EXPECT_EQ(run.result.climb[1].generation, 200);
   EXPECT_GT(run.result.climb[1].score, run.result.climb[0].score);
   EXPECT_EQ(run.result.status.exact, 1);
+  EXPECT_FALSE(run.result.unconfirmed.has_value());
 
   EvolveSettings nothing_kept = Small(6, 3);
   const EvolveRun short_run = Evolve(nothing_kept);
