@@ -39,28 +39,28 @@ ArmyEditor::ArmyEditor(ArmyFile army, std::string file_name)
     : army_(std::move(army)), file_name_(std::move(file_name)) {}
 
 ArmyEditor::Outcome ArmyEditor::HandleKey(Key key, DosFiles& files) {
-  Outcome outcome = Outcome::Stay;
+  Outcome outcome = Outcome::kStay;
   switch (mode_) {
-    case Mode::Edit:
+    case Mode::kEdit:
       message_.clear();
       HandleEditKey(key, outcome);
       break;
-    case Mode::TypeAuthor:
-    case Mode::TypeName:
+    case Mode::kTypeAuthor:
+    case Mode::kTypeName:
       HandleTyping(key, files);
       break;
-    case Mode::ConfirmReplace:
-      mode_ = Mode::Edit;
+    case Mode::kConfirmReplace:
+      mode_ = Mode::kEdit;
       if (key.Capital() == 'Y') {
         Save(replace_name_, files);
       } else {
         Say("NOT SAVED", false);
       }
       break;
-    case Mode::ConfirmLeave:
-      mode_ = Mode::Edit;
+    case Mode::kConfirmLeave:
+      mode_ = Mode::kEdit;
       message_.clear();
-      if (key == keys::kEsc) outcome = Outcome::Leave;
+      if (key == keys::kEsc) outcome = Outcome::kLeave;
       break;
   }
   return outcome;
@@ -89,16 +89,16 @@ void ArmyEditor::HandleEditKey(Key key, Outcome& outcome) {
   } else if (letter == 'M') {
     MirrorArmy(army_);
   } else if (letter == 'A') {
-    entry_ = TextEntry(TrimRight(army_.author), kAuthorLength, TextEntry::Kind::Text);
-    mode_ = Mode::TypeAuthor;
+    entry_ = TextEntry(TrimRight(army_.author), kAuthorLength, TextEntry::Kind::kText);
+    mode_ = Mode::kTypeAuthor;
   } else if (letter == 'S') {
-    entry_ = TextEntry(StemOf(file_name_), kNameLength, TextEntry::Kind::FileName);
-    mode_ = Mode::TypeName;
+    entry_ = TextEntry(StemOf(file_name_), kNameLength, TextEntry::Kind::kFileName);
+    mode_ = Mode::kTypeName;
   } else if (key == keys::kEsc) {
     if (!changed_) {
-      outcome = Outcome::Leave;
+      outcome = Outcome::kLeave;
     } else {
-      mode_ = Mode::ConfirmLeave;
+      mode_ = Mode::kConfirmLeave;
       Say("THE ARMY HAS UNSAVED CHANGES - ESC AGAIN LEAVES WITHOUT SAVING", true);
     }
   }
@@ -108,12 +108,12 @@ void ArmyEditor::HandleEditKey(Key key, Outcome& outcome) {
 
 void ArmyEditor::HandleTyping(Key key, DosFiles& files) {
   const TextEntry::Result result = entry_.HandleKey(key);
-  if (result == TextEntry::Result::Typing) return;
+  if (result == TextEntry::Result::kTyping) return;
   const Mode was = mode_;
-  mode_ = Mode::Edit;
+  mode_ = Mode::kEdit;
   message_.clear();
-  if (result == TextEntry::Result::Cancelled) return;
-  if (was == Mode::TypeAuthor) {
+  if (result == TextEntry::Result::kCancelled) return;
+  if (was == Mode::kTypeAuthor) {
     army_.author = entry_.text();
     army_.author.resize(kAuthorLength, ' ');
     changed_ = true;
@@ -128,7 +128,7 @@ void ArmyEditor::AskToSave(const std::string& name, DosFiles& files) {
   // Another army's file is only replaced when the player says so.
   if (name != Capitals(file_name_) && files.Exists(name)) {
     replace_name_ = name;
-    mode_ = Mode::ConfirmReplace;
+    mode_ = Mode::kConfirmReplace;
     Say(name + " HOLDS ANOTHER ARMY - REPLACE IT  Y OR N", true);
     return;
   }
@@ -157,9 +157,9 @@ void ArmyEditor::Save(const std::string& name, DosFiles& files) {
 
 std::string ArmyEditor::Prompt() const {
   switch (mode_) {
-    case Mode::TypeAuthor:
+    case Mode::kTypeAuthor:
       return "AUTHOR " + entry_.text() + "_   ENTER ACCEPTS   ESC CANCELS";
-    case Mode::TypeName:
+    case Mode::kTypeName:
       return "SAVE AS " + entry_.text() + "_.WAR   ENTER SAVES   ESC CANCELS";
     default:
       return message_;

@@ -15,8 +15,8 @@ namespace talvanor {
 
 class ArmyEditor {
  public:
-  enum class Mode { Edit, TypeAuthor, TypeName, ConfirmReplace, ConfirmLeave };
-  enum class Outcome { Stay, Leave };
+  enum class Mode { kEdit, kTypeAuthor, kTypeName, kConfirmReplace, kConfirmLeave };
+  enum class Outcome { kStay, kLeave };
 
   // `file_name`: the army file the army came from ("ALPHA.WAR"), empty for a new army.
   ArmyEditor(ArmyFile army, std::string file_name);
@@ -51,7 +51,7 @@ class ArmyEditor {
   int row_ = 1;
   int column_ = 1;
   int kind_ = 1;
-  Mode mode_ = Mode::Edit;
+  Mode mode_ = Mode::kEdit;
   bool changed_ = false;
   TextEntry entry_;
   std::string replace_name_;

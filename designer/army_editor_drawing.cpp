@@ -90,7 +90,7 @@ void ArmyEditor::Draw(Machine& m, const Sprites* sprites) const {
 
   const std::string line = Prompt();
   if (!line.empty()) {
-    const bool typing = mode_ == Mode::TypeAuthor || mode_ == Mode::TypeName;
+    const bool typing = mode_ == Mode::kTypeAuthor || mode_ == Mode::kTypeName;
     DrawTextAt(m, kFieldX, 380, typing ? kWhite : kYellow, typing ? kBlue : (warning_ ? kRed : kGreen), line, 0);
   }
   DrawTextAt(m, 10, 430, kLightCyan, kBlack,

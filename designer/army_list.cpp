@@ -18,8 +18,8 @@ void ArmyList::Select(const std::string& name) {
 
 ArmyList::Choice ArmyList::HandleKey(Key key) {
   message_.clear();
-  if (key == keys::kEsc) return Choice::Leave;
-  if (key == keys::kEnter) return selected_ == 0 ? Choice::NewArmy : Choice::Open;
+  if (key == keys::kEsc) return Choice::kLeave;
+  if (key == keys::kEnter) return selected_ == 0 ? Choice::kNewArmy : Choice::kOpen;
   if (key == keys::kUp) MoveTo(selected_ - 1);
   if (key == keys::kDown) MoveTo(selected_ + 1);
   if (key == keys::kLeft) MoveTo(selected_ - kRowsPerColumn);
@@ -28,7 +28,7 @@ ArmyList::Choice ArmyList::HandleKey(Key key) {
   if (key == keys::kPageDown) MoveTo(selected_ + kPerPage);
   if (key == keys::kHome) MoveTo(0);
   if (key == keys::kEnd) MoveTo(entries() - 1);
-  return Choice::None;
+  return Choice::kNone;
 }
 
 void ArmyList::Draw(Machine& m) const {

@@ -16,7 +16,7 @@ class ArmyList {
   static constexpr int kColumns = 5;
   static constexpr int kPerPage = kRowsPerColumn * kColumns;
 
-  enum class Choice { None, NewArmy, Open, Leave };
+  enum class Choice { kNone, kNewArmy, kOpen, kLeave };
 
   // `names`: the army files, as DosFiles::ListDirectory gives them.
   explicit ArmyList(std::vector<std::string> names);
@@ -24,7 +24,7 @@ class ArmyList {
   Choice HandleKey(Key key);
   void Draw(Machine& m) const;
 
-  // The file chosen by Choice::Open.
+  // The file chosen by Choice::kOpen.
   const std::string& chosen() const { return names_[selected_ - 1]; }
   // Puts the highlight on `name` if it is listed.
   void Select(const std::string& name);

@@ -65,7 +65,7 @@ bool CoachPanel::HandleKey(Key key, Machine& m, const ArmyFile& army, const std:
   }
   if (letter == 'U') {
     typing_ = true;
-    entry_ = TextEntry("", kSuiteNameLength, TextEntry::Kind::Text);
+    entry_ = TextEntry("", kSuiteNameLength, TextEntry::Kind::kText);
     return true;
   }
   if (!shown_) {
@@ -95,9 +95,9 @@ bool CoachPanel::HandleKey(Key key, Machine& m, const ArmyFile& army, const std:
 
 void CoachPanel::HandleTyping(Key key) {
   const TextEntry::Result result = entry_.HandleKey(key);
-  if (result == TextEntry::Result::Typing) return;
+  if (result == TextEntry::Result::kTyping) return;
   typing_ = false;
-  if (result == TextEntry::Result::Done && !entry_.text().empty()) {
+  if (result == TextEntry::Result::kDone && !entry_.text().empty()) {
     coach_.set_suite(entry_.text());
     Say("SUITE " + AsciiUpper(entry_.text()) + " - B SCORES THE ARMY ON IT", false);
   }

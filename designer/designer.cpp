@@ -60,10 +60,10 @@ void Designer::HandlePendingKeys() {
 void Designer::HandleKey(Key key) {
   if (editor_) {
     coach_.Poll();
-    if (editor_->mode() == ArmyEditor::Mode::Edit && coach_.HandleKey(key, m_, editor_->army(), editor_->file_name())) {
+    if (editor_->mode() == ArmyEditor::Mode::kEdit && coach_.HandleKey(key, m_, editor_->army(), editor_->file_name())) {
       return;
     }
-    if (editor_->HandleKey(key, m_.files) == ArmyEditor::Outcome::Leave) {
+    if (editor_->HandleKey(key, m_.files) == ArmyEditor::Outcome::kLeave) {
       // The list is read again: the army may have been saved under a new name.
       const std::string name = editor_->file_name();
       editor_.reset();
@@ -73,15 +73,15 @@ void Designer::HandleKey(Key key) {
     return;
   }
   switch (list_.HandleKey(key)) {
-    case ArmyList::Choice::NewArmy:
+    case ArmyList::Choice::kNewArmy:
       editor_.emplace(ArmyFile{}, "");
       break;
-    case ArmyList::Choice::Open:
+    case ArmyList::Choice::kOpen:
       OpenArmy(list_.chosen());
       break;
-    case ArmyList::Choice::Leave:
+    case ArmyList::Choice::kLeave:
       m_.RunProgram("vostrel");
-    case ArmyList::Choice::None:
+    case ArmyList::Choice::kNone:
       break;
   }
 }

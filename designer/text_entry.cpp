@@ -15,21 +15,21 @@ TextEntry::TextEntry(std::string text, size_t max_length, Kind kind)
 
 bool TextEntry::Accepts(char c) const {
   const auto u = static_cast<unsigned char>(c);
-  if (kind_ == Kind::Text) return u >= 32 && u < 127;
+  if (kind_ == Kind::kText) return u >= 32 && u < 127;
   return std::isalnum(u) || std::string_view("_-~").find(c) != std::string_view::npos;
 }
 
 TextEntry::Result TextEntry::HandleKey(Key key) {
-  if (!key.is_char()) return Result::Typing;  // extended keys do nothing here
+  if (!key.is_char()) return Result::kTyping;  // extended keys do nothing here
   const char c = key.character();
-  if (key == keys::kEnter) return Result::Done;
-  if (key == keys::kEsc) return Result::Cancelled;
+  if (key == keys::kEnter) return Result::kDone;
+  if (key == keys::kEsc) return Result::kCancelled;
   if (key == keys::kBackspace) {
     if (!text_.empty()) text_.pop_back();
   } else if (Accepts(c) && text_.size() < max_length_) {
-    text_ += kind_ == Kind::FileName ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+    text_ += kind_ == Kind::kFileName ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
   }
-  return Result::Typing;
+  return Result::kTyping;
 }
 
 }  // namespace talvanor

@@ -11,10 +11,10 @@ namespace talvanor {
 
 class TextEntry {
  public:
-  enum class Result { Typing, Done, Cancelled };
+  enum class Result { kTyping, kDone, kCancelled };
   // A file name takes only the letters, digits and marks of a DOS name, in
   // capitals; any other text takes every printable character.
-  enum class Kind { FileName, Text };
+  enum class Kind { kFileName, kText };
 
   TextEntry() = default;
   TextEntry(std::string text, size_t max_length, Kind kind);
@@ -27,7 +27,7 @@ class TextEntry {
 
   std::string text_;
   size_t max_length_ = 0;
-  Kind kind_ = Kind::Text;
+  Kind kind_ = Kind::kText;
 };
 
 }  // namespace talvanor

@@ -182,7 +182,7 @@ TEST_F(DesignerTest, AnotherArmysFileIsReplacedOnlyWhenConfirmed) {
   dir_.Write("BRAVO.WAR", old_bytes);
   Start();
   Keys("<enter> <space> s bravo <enter>");
-  EXPECT_EQ(Editor().mode(), ArmyEditor::Mode::ConfirmReplace);
+  EXPECT_EQ(Editor().mode(), ArmyEditor::Mode::kConfirmReplace);
   Keys("n");
   EXPECT_EQ(Editor().message(), "NOT SAVED");
   EXPECT_EQ(dir_.Read("BRAVO.WAR"), old_bytes);
@@ -195,7 +195,7 @@ TEST_F(DesignerTest, AnotherArmysFileIsReplacedOnlyWhenConfirmed) {
 TEST_F(DesignerTest, UnsavedChangesAreOnlyLeftOnASecondEsc) {
   Start();
   Keys("<enter> <space> <esc>");
-  EXPECT_EQ(Editor().mode(), ArmyEditor::Mode::ConfirmLeave);
+  EXPECT_EQ(Editor().mode(), ArmyEditor::Mode::kConfirmLeave);
   Keys("<right>");  // any other key stays, and is not taken as an edit
   EXPECT_EQ(Editor().column(), 1);
   Keys("<esc> <esc>");
