@@ -34,8 +34,8 @@ layout start "20 21 9" "20 3 11" "19 12 13" "17 33 5"
 layout duel "20 20 9" "20 5 11" "19 30 17" "18 10 1"
 mv duel.war rivals/
 
-# A long run on a terminal, stopped by Ctrl+C once the start is scored and
-# the search is on. Its results go to a file, its progress line to the terminal.
+# A long run on a terminal, stopped by Ctrl+C once a kept army is scored
+# exactly and the search goes on. Its results go to a file, its progress line to the terminal.
 # The run gets its own process group (set -m), so that Ctrl+C reaches it as
 # from a terminal; script reads nothing, so that it never waits for a terminal
 # it does not own.
@@ -45,17 +45,18 @@ script -qfec "echo \$\$ > evolve.pid; exec ./wartool evolve start.war rivals --o
 terminal=$!
 set +m
 for _ in $(seq 600); do
-  [[ -s climb.log ]] && break
+  grep -q "confirmed: exact score" climb.log 2>/dev/null && break
   sleep 0.5
 done
-[[ -s climb.log ]] || { kill -TERM "$(cat evolve.pid)"; fail "the start was not scored in 5 minutes"; }
+grep -q "confirmed: exact score" climb.log 2>/dev/null \
+  || { kill -TERM "$(cat evolve.pid)"; fail "no kept army was scored exactly in 5 minutes"; }
 sleep 3
 kill -INT "$(cat evolve.pid)"
 status=0
 wait $terminal || status=$?
 [[ $status == 0 ]] || fail "evolve stopped by Ctrl+C: status $status: $(tr '\r' '\n' < terminal.txt | tail -3)"
 grep -q "^Stopped by Ctrl+C" run.txt || fail "no word of the stop: $(head -3 run.txt)"
-tr '\r' '\n' < terminal.txt | grep -q "^generation [0-9]* *tried" \
+tr '\r' '\n' < terminal.txt | grep -q "^round [0-9]* *tried" \
   || fail "no progress line on a terminal: $(tr '\r' '\n' < terminal.txt | head -5)"
 [[ $(stat -c %s best.war) == 14221 ]] || fail "best.war is not a whole army file"
 ./wartool show best.war > best.txt || fail "show best.war"
@@ -73,6 +74,7 @@ benched=$(awk '/^Score/ { print $2 }' bench.txt)
 # bench prints one decimal.
 awk -v a="$best" -v b="$benched" 'BEGIN { exit !(a - b <= 0.0505 && b - a <= 0.0505) }' \
   || fail "evolve says $best, bench says $benched"
-[[ $(tail -1 climb.log | awk '{ print $2 }') == "$best" ]] || fail "the log's last score is not the best: $(tail -1 climb.log)"
+confirmed=$(grep -o "confirmed: exact score [0-9.]*" climb.log | tail -1 | awk '{ print $4 }')
+[[ $confirmed == "$best" ]] || fail "the log's last exact score is not the best: $confirmed against $best"
 
 echo "PASS"
