@@ -54,7 +54,8 @@ std::string BenchCsv(const BenchReport& r) {
     csv += CsvField(r.opponents[i]);
     for (double share : {s.SouthWin(), s.Draw(), 1 - s.SouthWin() - s.Draw(), n.NorthWin(), n.Draw(),
                          1 - n.NorthWin() - n.Draw(), r.result.PointsAgainst(i)}) {
-      csv += "," + ExactNumber(share);
+      csv += ',';
+      csv += ExactNumber(share);
     }
     csv += "\n";
   }

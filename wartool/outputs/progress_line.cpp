@@ -17,7 +17,10 @@ constexpr int kShortestBar = 10;
 
 std::string Bar(double part, int width) {
   const int filled = static_cast<int>(part * width);
-  return "[" + std::string(filled, '#') + std::string(width - filled, '.') + "]";
+  std::string bar = "[";
+  bar.append(static_cast<size_t>(filled), '#');
+  bar.append(static_cast<size_t>(width - filled), '.');
+  return bar + ']';
 }
 
 // The parts joined by two blanks, the empty ones left out.

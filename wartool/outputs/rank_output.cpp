@@ -67,7 +67,10 @@ std::string MatrixCsv(const Ranking& ranking) {
 std::string MatrixGridCsv(const Ranking& ranking) {
   const auto& standings = ranking.standings();
   std::string csv = "\"row army against column army: share of the points\"";
-  for (const Standing& column : standings) csv += "," + CsvField(ranking.armies()[column.army].name);
+  for (const Standing& column : standings) {
+    csv += ',';
+    csv += CsvField(ranking.armies()[column.army].name);
+  }
   csv += "\n";
   for (const Standing& row : standings) {
     csv += CsvField(ranking.armies()[row.army].name);
