@@ -36,9 +36,9 @@ Progress Engine<Observer>::RunClick() {
 //
 // The scan's own row and column are kept here; nothing a turn does moves
 // them, and the generator is used by nothing else, so its state stays local
-// between dispatches. The row's mask is checked after every turn, which may
-// have filled or emptied a cell still to come: a piece that steps ahead of
-// the scan acts again in the same click (NOT-BUGS.md).
+// between dispatches. The row's mask is read afresh after every turn, which
+// may have filled or emptied a cell still to come: a piece that steps ahead
+// of the scan acts again in the same click (NOT-BUGS.md).
 template <class Observer>
 template <bool kForward>
 Progress Engine<Observer>::Scan() {
@@ -49,12 +49,11 @@ Progress Engine<Observer>::Scan() {
     const int y = kForward ? r + 1 : kFieldSize - r;
     o_.RowBegins(y);
     int drawn = 0;  // cells of the row drawn so far
-    uint64_t row = masks.Row<kVisitsSeen>(y);
     for (;;) {
       // The columns still to come: from `drawn` on (forward), or up to
       // kFieldSize - 1 - drawn (backward), as bits x - 1.
-      const uint64_t still_to_come = kForward ? ~uint64_t{0} << drawn : (uint64_t{1} << (kFieldSize - drawn)) - 1;
-      const uint64_t ahead = row & still_to_come;
+      const uint64_t row = masks.Row<kVisitsSeen>(y);
+      const uint64_t ahead = kForward ? row >> drawn << drawn : row & ((uint64_t{1} << (kFieldSize - drawn)) - 1);
       if (ahead == 0) {
         draws.Skip(kFieldSize - drawn);
         last_cell_dispatched = drawn == kFieldSize;
@@ -72,11 +71,6 @@ Progress Engine<Observer>::Scan() {
         b_.current = {static_cast<float>(x), static_cast<float>(y)};
         return turn;
       }
-      // Seldom does a turn change the row ahead of the scan (a step beside
-      // it, a blast): the next cell is found from the mask held here, and
-      // the processor need not wait for the turn's writes to look for it.
-      const uint64_t now = masks.Row<kVisitsSeen>(y);
-      if (((now ^ row) & still_to_come) != 0) [[unlikely]] row = now;
     }
     o_.RowEnds(y);
   }
