@@ -94,8 +94,8 @@ std::vector<std::string> ChangedEnvironment(const std::vector<std::string>& chan
   return environment;
 }
 
-int SpawnAndWait(Machine& machine, const fs::path& program, const std::vector<std::string>& args,
-                 const ChildPlace& place) {
+int StartChild(const fs::path& program, const std::vector<std::string>& args, const fs::path& folder,
+               const std::vector<std::string>& environment, int& error) {
   std::vector<std::string> argv_text{program.string()};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -103,21 +103,39 @@ int SpawnAndWait(Machine& machine, const fs::path& program, const std::vector<st
   argv.push_back(nullptr);
   std::vector<std::string> env_text;
   std::vector<char*> envp;
-  if (!place.environment.empty()) {
-    env_text = ChangedEnvironment(place.environment);
+  if (!environment.empty()) {
+    env_text = ChangedEnvironment(environment);
     for (std::string& entry : env_text) envp.push_back(entry.data());
     envp.push_back(nullptr);
   }
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  const fs::path& folder = place.folder.empty() ? machine.files.directory() : place.folder;
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t pid = 0;
-  const int error =
-      posix_spawn(&pid, argv_text[0].c_str(), &actions, nullptr, argv.data(), envp.empty() ? environ : envp.data());
+  error = posix_spawn(&pid, argv_text[0].c_str(), &actions, nullptr, argv.data(), envp.empty() ? environ : envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) return 127;
+  return error == 0 ? pid : 0;
+}
+
+int ChildExitStatus(int wait_status) {
+  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+  return 128 + (WIFSIGNALED(wait_status) ? WTERMSIG(wait_status) : 0);
+}
+
+int WaitForChild(int pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return ChildExitStatus(status);
+}
+
+int SpawnAndWait(Machine& machine, const fs::path& program, const std::vector<std::string>& args,
+                 const ChildPlace& place) {
+  const fs::path& folder = place.folder.empty() ? machine.files.directory() : place.folder;
+  int error = 0;
+  const pid_t pid = StartChild(program, args, folder, place.environment, error);
+  if (pid == 0) return 127;
   // The program may change the directory behind this one's back.
   machine.files.ForgetListing();
 
@@ -125,10 +143,7 @@ int SpawnAndWait(Machine& machine, const fs::path& program, const std::vector<st
   for (;;) {
     int status = 0;
     const pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) {
-      if (WIFEXITED(status)) return WEXITSTATUS(status);
-      return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    }
+    if (done == pid) return ChildExitStatus(status);
     if (done < 0 && errno != EINTR) return 127;
     try {
       machine.Service();

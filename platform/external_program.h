@@ -25,6 +25,15 @@ struct ChildPlace {
   std::vector<std::string> environment;
 };
 
+// Starts `program` with `args` as a child process in `place`, without a
+// shell. Gives its process id, or 0 with `error` set to the reason.
+int StartChild(const std::filesystem::path& program, const std::vector<std::string>& args,
+               const std::filesystem::path& folder, const std::vector<std::string>& environment, int& error);
+// A child's exit status from waitpid's report: 128 + signal when killed.
+int ChildExitStatus(int wait_status);
+// Waits for a child started by StartChild and gives its exit status.
+int WaitForChild(int pid);
+
 // Runs `program` with `args` and waits for it, keeping the window alive.
 // Gives its exit status (128 + signal when killed), 127 when it cannot start.
 int SpawnAndWait(Machine& machine, const std::filesystem::path& program, const std::vector<std::string>& args,

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <deque>
 #include <limits>
 #include <numeric>
 #include <utility>
 
 #include "wartool/evolver/army_mutation.h"
+#include "wartool/outputs/fixed_text.h"
 
 namespace talvanor::wartool {
 
@@ -17,12 +17,6 @@ namespace {
 constexpr float kUnknown = std::numeric_limits<float>::quiet_NaN();
 // Armies this near count as the same kind of army in the archive.
 constexpr double kAlike = 0.25;
-
-std::string Figure(const char* format, double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
 
 // A changed army under test, and how it came about.
 struct Candidate {
@@ -164,7 +158,7 @@ class Search {
     if (!keeper) return;
     ++status_.kept;
     const double estimate = CurrentEstimate() + keeper->test.mean();
-    Event("kept " + keeper->origin + ": " + TestText(keeper->test) + ", better; about " + Figure("%.2f", estimate));
+    Event("kept " + keeper->origin + ": " + TestText(keeper->test) + ", better; about " + Fixed("%.2f", estimate));
     archive_.Offer({keeper->army, estimate, seconds_now_(), keeper->origin});
     // The best army's scores on the states it played stay known for the
     // confirmation that may lead back to it.
@@ -188,7 +182,7 @@ class Search {
   }
 
   static std::string TestText(const PairedComparison& test) {
-    return std::to_string(test.states()) + " start states, " + Figure("%+.2f", test.mean()) + " a state";
+    return std::to_string(test.states()) + " start states, " + Fixed("%+.2f", test.mean()) + " a state";
   }
 
   // A new candidate: a template while any are left, else the current army
@@ -216,7 +210,7 @@ class Search {
         c.origin = block.substr(0, block.find(" from ")) + " from " +
                    (partner.army.cells == best_.cells && !status_.best_score
                         ? std::string("the start army")
-                        : "an archive army of about " + Figure("%.2f", partner.score));
+                        : "an archive army of about " + Fixed("%.2f", partner.score));
         return c;
       }
     }
@@ -245,19 +239,19 @@ class Search {
       return true;
     }
     ++status_.exact;
-    archive_.Offer({current_, scored->score, seconds_now_(), "confirmed " + Figure("%.3f", scored->score)});
+    archive_.Offer({current_, scored->score, seconds_now_(), "confirmed " + Fixed("%.3f", scored->score)});
     if (!status_.best_score && !TellStartScore(*scored)) return false;
     if (scored->score > *status_.best_score) {
-      Event("confirmed: exact score " + Figure("%.3f", scored->score) + ", up from " +
-            Figure("%.3f", *status_.best_score));
+      Event("confirmed: exact score " + Fixed("%.3f", scored->score) + ", up from " +
+            Fixed("%.3f", *status_.best_score));
       best_ = current_;
       status_.best_score = status_.current_score = scored->score;
       AddClimb();
       best_states_ = scored->states;
       SetCurrent(current_, std::move(scored->states));
     } else {
-      Event("not confirmed: exact score " + Figure("%.3f", scored->score) + ", not above the best " +
-            Figure("%.3f", *status_.best_score) + "; back to the best army");
+      Event("not confirmed: exact score " + Fixed("%.3f", scored->score) + ", not above the best " +
+            Fixed("%.3f", *status_.best_score) + "; back to the best army");
       status_.current_score = status_.best_score;
       SetCurrent(best_, best_states_);
     }
@@ -272,7 +266,7 @@ class Search {
     }
     if (paired.states() >= settings_.test.min_states && paired.mean() > 0) {
       SetStartScore(kept.score - paired.mean(), true);
-      Event("the start army: about " + Figure("%.3f", *status_.start_score) + ", from " +
+      Event("the start army: about " + Fixed("%.3f", *status_.start_score) + ", from " +
             std::to_string(paired.states()) + " start states paired with the exact score");
       return true;
     }
@@ -287,7 +281,7 @@ class Search {
     status_.start_score = status_.best_score = score;
     status_.start_estimated = estimated;
     if (CurrentIsBest()) status_.current_score = score;
-    if (!estimated) Event("the start army: exact score " + Figure("%.3f", score));
+    if (!estimated) Event("the start army: exact score " + Fixed("%.3f", score));
     archive_.Offer({best_, score, 0, "the start army"});
     const ClimbPoint point{0, score, 0, 0};
     climb_.insert(climb_.begin(), point);
@@ -315,7 +309,7 @@ class Search {
   }
 
   void Event(const std::string& text) {
-    observer_.OnEvent(Figure("%.1f", seconds_now_()) + " s, round " + std::to_string(status_.generation) + ": " + text);
+    observer_.OnEvent(Fixed("%.1f", seconds_now_()) + " s, round " + std::to_string(status_.generation) + ": " + text);
   }
 
   void Report() {

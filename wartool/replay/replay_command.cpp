@@ -1,7 +1,5 @@
 // wartool replay: a battle as a replay file, a page and a GIF; wartool watch:
 // a replay played by the battle program in its window.
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +13,7 @@
 #include "platform/number_format.h"
 #include "wartool/armies/army_inputs.h"
 #include "wartool/commands/commands.h"
+#include "wartool/outputs/fixed_text.h"
 #include "wartool/replay/replay_file.h"
 
 namespace talvanor::wartool {
@@ -74,26 +73,10 @@ class ScratchGame {
 // gives its exit status.
 int RunIn(const fs::path& folder, const fs::path& program, const std::vector<std::string>& args,
           const std::vector<std::string>& settings) {
-  std::vector<std::string> argv_text{program.string()};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argv_text) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  std::vector<std::string> env_text = ChangedEnvironment(settings);
-  std::vector<char*> envp;
-  for (std::string& entry : env_text) envp.push_back(entry.data());
-  envp.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-  pid_t pid = 0;
-  const int error = posix_spawn(&pid, argv_text[0].c_str(), &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) throw InputError(program.string() + ": cannot start the battle program: " + std::strerror(error));
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  int error = 0;
+  const int pid = StartChild(program, args, folder, settings, error);
+  if (pid == 0) throw InputError(program.string() + ": cannot start the battle program: " + std::strerror(error));
+  return WaitForChild(pid);
 }
 
 // The words of the last line of a battle trace: "end REASON click N ..."
@@ -167,7 +150,7 @@ int RunWatch(const WatchOptions& options, Console& console) {
     console.out << "Stopped at click " << end[3] << ".\n";
     return 0;
   }
-  if (end[1] != EndingName(replay.ending) || end[9] != HashText(replay.field_hash)) {
+  if (end[1] != EndingName(replay.ending) || end[9] != Hex(replay.field_hash)) {
     console.err << "wartool: the battle program played it differently: " << end[1] << " at click " << end[3]
                 << ", field " << end[9] << "\n";
     return 1;

@@ -1,13 +1,13 @@
 #include "wartool/replay/replay_file.h"
 
 #include <charconv>
-#include <cstdio>
 #include <sstream>
 #include <vector>
 
 #include "battle/rules/battle_state.h"
 #include "wartool/armies/army_inputs.h"
 #include "wartool/armies/army_layout.h"
+#include "wartool/outputs/fixed_text.h"
 #include "wartool/scoring/scoring_library.h"
 
 namespace talvanor::wartool {
@@ -16,8 +16,9 @@ namespace {
 constexpr std::string_view kHeader = "Talvanor replay";
 
 bool ParseHash(std::string_view text, uint64_t& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-  return error == std::errc() && end == text.data() + text.size() && text.size() == 16;
+  const std::optional<uint64_t> read = HexValue(text);
+  if (read) value = *read;
+  return read.has_value();
 }
 
 std::optional<Ending> EndingNamed(std::string_view name) {
@@ -36,7 +37,7 @@ std::vector<std::string> Words(const std::string& line) {
 
 // The layout without its legend: the replay stays small.
 std::string ArmySection(std::string_view side, const ReplayArmy& army) {
-  std::string text = "army " + std::string(side) + " " + army.name + " cells " + HashText(CellsHash(army.army)) + "\n";
+  std::string text = "army " + std::string(side) + " " + army.name + " cells " + Hex(CellsHash(army.army)) + "\n";
   std::istringstream layout(FormatLayout(army.army));
   for (std::string line; std::getline(layout, line);) {
     if (!line.starts_with("#")) text += line + "\n";
@@ -132,7 +133,7 @@ class ReplayReader {
     }
     if (CellsHash(army.army) != check) {
       throw InputError(source_ + ": the " + std::string(side) + " army's cells do not match their check " +
-                       HashText(check) + ": the army was changed after the battle was recorded");
+                       Hex(check) + ": the army was changed after the battle was recorded");
     }
     return army;
   }
@@ -144,8 +145,8 @@ class ReplayReader {
     if (outcome.ending != replay.ending || outcome.click_counter != replay.click_counter || hash != replay.field_hash) {
       throw InputError(source_ + ": the battle no longer plays as recorded (recorded " +
                        std::string(EndingName(replay.ending)) + " at click " + CompactCount(replay.click_counter) +
-                       " with field " + HashText(replay.field_hash) + ", played " + std::string(EndingName(outcome.ending)) +
-                       " at click " + CompactCount(outcome.click_counter) + " with field " + HashText(hash) + ")");
+                       " with field " + Hex(replay.field_hash) + ", played " + std::string(EndingName(outcome.ending)) +
+                       " at click " + CompactCount(outcome.click_counter) + " with field " + Hex(hash) + ")");
     }
   }
 
@@ -159,12 +160,6 @@ class ReplayReader {
 };
 
 }  // namespace
-
-std::string HashText(uint64_t hash) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
-  return text;
-}
 
 uint32_t Replay::start_state() const { return StartState(StartOfSeedText(seed).value_or(0)); }
 
@@ -187,7 +182,7 @@ std::string FormatReplay(const Replay& replay) {
   text += "rules " + std::to_string(replay.rules_version) + "\n";
   text += "seed " + replay.seed + "\n";
   text += "ending " + std::string(EndingName(replay.ending)) + " click " +
-          std::to_string(static_cast<int>(replay.click_counter)) + " field " + HashText(replay.field_hash) + "\n";
+          std::to_string(static_cast<int>(replay.click_counter)) + " field " + Hex(replay.field_hash) + "\n";
   return text + ArmySection("south", replay.south) + ArmySection("north", replay.north);
 }
 

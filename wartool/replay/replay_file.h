@@ -37,9 +37,6 @@ struct Replay {
 // battle program would refuse the seed.
 Replay MakeReplay(ReplayArmy south, ReplayArmy north, const std::string& seed);
 
-// A field or army hash as the battle trace writes it: 16 hex digits.
-std::string HashText(uint64_t hash);
-
 std::string FormatReplay(const Replay& replay);
 
 // Reads a replay text and checks it: its version, each army against its check,

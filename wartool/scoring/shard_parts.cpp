@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -81,17 +80,10 @@ std::string RenumberedFile(const std::string& file, int from, int to) {
 
 }  // namespace
 
-std::string Hex(uint64_t value) {
-  char text[24];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
-  return text;
-}
-
 uint64_t ParseHex(const std::string& text) {
-  uint64_t value = 0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-  if (text.size() != 16 || result.ptr != text.data() + text.size()) throw std::invalid_argument("bad cells hash");
-  return value;
+  const std::optional<uint64_t> value = HexValue(text);
+  if (!value) throw std::invalid_argument("bad cells hash");
+  return *value;
 }
 
 namespace {

@@ -15,14 +15,14 @@
 
 #include "battle/rules/battle.h"
 #include "wartool/armies/army_inputs.h"
+#include "wartool/outputs/fixed_text.h"
 #include "wartool/scoring/ranking.h"
 
 namespace talvanor::wartool {
 
 using Json = nlohmann::ordered_json;
 
-// A cell hash as 16 hex digits, and back (throws std::invalid_argument).
-std::string Hex(uint64_t value);
+// A cell hash read from a part (throws std::invalid_argument).
 uint64_t ParseHex(const std::string& text);
 
 // One pairing's tally as {"states", "weight", "clicks", "longest", "endings"},
