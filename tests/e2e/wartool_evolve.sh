@@ -56,7 +56,9 @@ status=0
 wait $terminal || status=$?
 [[ $status == 0 ]] || fail "evolve stopped by Ctrl+C: status $status: $(tr '\r' '\n' < terminal.txt | tail -3)"
 grep -q "^Stopped by Ctrl+C" run.txt || fail "no word of the stop: $(head -3 run.txt)"
-tr '\r' '\n' < terminal.txt | grep -q "^round [0-9]* *tried" \
+# grep reads from a process substitution: in a pipe, its early exit would end
+# tr by SIGPIPE once the log outgrows the pipe, and pipefail would call that a failure.
+grep -q "^round [0-9]* *tried" <(tr '\r' '\n' < terminal.txt) \
   || fail "no progress line on a terminal: $(tr '\r' '\n' < terminal.txt | head -5)"
 [[ $(stat -c %s best.war) == 14221 ]] || fail "best.war is not a whole army file"
 ./wartool show best.war > best.txt || fail "show best.war"
