@@ -25,10 +25,13 @@ deps:
 deps-test:
 	@$(MAKE) --no-print-directory deps PACKAGES="$(PLAY_PACKAGES) $(TEST_PACKAGES)"
 
-# The game alone: programs, pictures and armies in build/release/game.
+# The game alone: programs, pictures and armies in build/release/game. The
+# rules are built twice: first to record a profile of real battles, then with
+# it (tools/profile_rules.sh).
 build: deps
 	@echo "Building the game in build/release (the game folder is build/release/game)"
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTALVANOR_TESTS=OFF -DTALVANOR_BENCH=OFF
+	tools/profile_rules.sh build/release $(JOBS)
 	cmake --build build/release -j $(JOBS)
 
 play: build
@@ -58,6 +61,7 @@ soak: deps-test
 bench-build: deps-test
 	@echo "Building the game and the benchmarks in build/release"
 	cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DTALVANOR_TESTS=OFF -DTALVANOR_BENCH=ON
+	tools/profile_rules.sh build/release $(JOBS)
 	cmake --build build/release -j $(JOBS)
 
 bench: bench-build
