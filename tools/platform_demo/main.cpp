@@ -18,7 +18,10 @@ int main(int argc, char** argv) {
   }
   machine->programs.Register("platdemo", PlatformDemoMain);
   std::string tail;
-  for (int i = 1; i < argc; ++i) tail += (i > 1 ? " " : "") + std::string(argv[i]);
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
   try {
     return RunGame(*machine, "platdemo", MakeCommandTail(tail));
   } catch (const std::exception& error) {
