@@ -187,6 +187,8 @@ int RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ost
       ->check(CLI::Range(1, 4096));
   evolve->add_option("--log", evolve_options.log, "write what was tried, kept or dropped and why, a line each");
   evolve->add_option("--png", evolve_options.png, "draw the climb of the best score as a chart");
+  evolve->add_option("--kinds", evolve_options.kinds,
+                     "place only pieces of these kinds, in the layout's letters (125acg: a gun line)");
 
   const std::string game_help = "the game folder whose pictures and battle program are used (default: wartool's own)";
   ReplayOptions replay_options;

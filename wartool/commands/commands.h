@@ -86,7 +86,8 @@ struct EvolveOptions {
   std::optional<double> minutes;
   std::optional<int> generations;
   uint64_t seed = 1;
-  int threads = 0;  // 0: every core
+  int threads = 0;    // 0: every core
+  std::string kinds;  // the layout letters of the kinds a change may place; empty: all
 };
 // Ctrl+C stops the search and writes the best army so far.
 int RunEvolve(const EvolveOptions& options, Console& console);

@@ -169,6 +169,12 @@ int RunEvolve(const EvolveOptions& options, Console& console) {
   std::vector<std::string> inputs = {start.path};
   inputs.insert(inputs.end(), opponents.paths.begin(), opponents.paths.end());
   if (options.threads < 0) throw InputError("-j needs a positive number of threads");
+  std::optional<PlaceableKinds> kinds = AllKinds();
+  if (!options.kinds.empty()) kinds = KindsFromLetters(options.kinds);
+  if (!kinds) {
+    throw InputError("--kinds " + options.kinds +
+                     ": give the layout letters of the kinds to place (1-8, a-i; the key piece 9 is never placed)");
+  }
   CheckOutputFiles({{options.out, "--out"}, {options.log, "--log"}, {options.png, "--png"}}, inputs);
 
   LibrarySuiteScoring scoring(std::move(opponents.armies), options.threads);
@@ -181,6 +187,9 @@ int RunEvolve(const EvolveOptions& options, Console& console) {
   settings.generations = options.generations;
   if (!options.generations) settings.seconds = 60 * options.minutes.value_or(kDefaultMinutes);
   settings.templates = EvolveTemplates(start.army.author);
+  // A template of other kinds would bring them in whole.
+  std::erase_if(settings.templates, [&](const ArmyTemplate& t) { return !OnlyOfKinds(t.army, *kinds); });
+  settings.kinds = *kinds;
 
   const auto began = std::chrono::steady_clock::now();
   Evolver evolver(scoring, settings,

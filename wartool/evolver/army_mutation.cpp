@@ -57,12 +57,13 @@ int Pick(const std::vector<int>& cells, SearchRandom& random) {
   return cells[static_cast<size_t>(random.Below(static_cast<int>(cells.size())))];
 }
 
-// A kind other than the key piece and other than `except`.
-int OtherKind(int except, SearchRandom& random) {
-  for (;;) {
-    const int kind = 1 + random.Below(kKinds);
-    if (kind != kKeyKind && kind != except) return kind;
+// A kind of `kinds` other than `except`; 0 when there is none.
+int OtherKind(int except, const PlaceableKinds& kinds, SearchRandom& random) {
+  std::vector<int> choices;
+  for (int kind = 1; kind <= kKinds; ++kind) {
+    if (kinds[static_cast<size_t>(kind)] && kind != kKeyKind && kind != except) choices.push_back(kind);
   }
+  return choices.empty() ? 0 : Pick(choices, random);
 }
 
 // Of `candidates`, those within kNear rows and columns of `from`.
@@ -112,24 +113,30 @@ std::string Swap(ArmyFile& army, SearchRandom& random) {
          KindName(KindAt(army, first)) + " at " + Where(CellAt(second));
 }
 
-std::string ChangeKind(ArmyFile& army, SearchRandom& random) {
+std::string ChangeKind(ArmyFile& army, SearchRandom& random, const PlaceableKinds& kinds) {
   const std::vector<int> pieces = CellsWhere(army, IsOrdinaryPiece);
   if (pieces.empty()) return "";
   const int at = Pick(pieces, random);
   const int old_kind = KindAt(army, at);
-  const int kind = OtherKind(old_kind, random);
+  const int kind = OtherKind(old_kind, kinds, random);
+  if (kind == 0) return "";
   army.cells[at] = static_cast<float>(kind);
   return "changed " + KindName(old_kind) + " at " + Where(CellAt(at)) + " to " + KindName(kind);
 }
 
-std::string Add(ArmyFile& army, SearchRandom& random) {
+std::string Add(ArmyFile& army, SearchRandom& random, const PlaceableKinds& kinds) {
   const std::vector<int> empty = CellsWhere(army, IsEmpty);
   if (empty.empty()) return "";
   const int at = Pick(empty, random);
   // Half the time a kind the army already has, so that a kind that serves it
   // well spreads.
-  const std::vector<int> pieces = CellsWhere(army, IsOrdinaryPiece);
-  const int kind = (!pieces.empty() && random.Chance(1, 2)) ? KindAt(army, Pick(pieces, random)) : OtherKind(0, random);
+  std::vector<int> pieces;
+  for (int i : CellsWhere(army, IsOrdinaryPiece)) {
+    if (kinds[static_cast<size_t>(KindAt(army, i))]) pieces.push_back(i);
+  }
+  const int kind =
+      (!pieces.empty() && random.Chance(1, 2)) ? KindAt(army, Pick(pieces, random)) : OtherKind(0, kinds, random);
+  if (kind == 0) return "";
   army.cells[at] = static_cast<float>(kind);
   return "added " + KindName(kind) + " at " + Where(CellAt(at));
 }
@@ -211,23 +218,51 @@ std::string EvolvableProblem(const ArmyFile& army) {
   return KeyPieceProblem(army, "the evolver");
 }
 
-std::string MutateBy(MutationKind kind, ArmyFile& army, SearchRandom& random) {
+PlaceableKinds AllKinds() {
+  PlaceableKinds kinds;
+  for (int kind = 1; kind <= kKinds; ++kind) kinds.set(static_cast<size_t>(kind), kind != kKeyKind);
+  return kinds;
+}
+
+std::optional<PlaceableKinds> KindsFromLetters(std::string_view letters) {
+  PlaceableKinds kinds;
+  for (const char letter : letters) {
+    if (letter == ' ' || letter == ',') continue;
+    int kind = 0;
+    if (letter >= '1' && letter <= '9') kind = letter - '0';
+    if (letter >= 'a' && letter <= 'i') kind = letter - 'a' + 10;
+    if (kind == 0 || kind == kKeyKind) return std::nullopt;
+    kinds.set(static_cast<size_t>(kind));
+  }
+  if (kinds.none()) return std::nullopt;
+  return kinds;
+}
+
+bool OnlyOfKinds(const ArmyFile& army, const PlaceableKinds& kinds) {
+  for (int i = 0; i < kArmyCells; ++i) {
+    const int kind = KindAt(army, i);
+    if (kind != 0 && kind != kKeyKind && !kinds[static_cast<size_t>(kind)]) return false;
+  }
+  return true;
+}
+
+std::string MutateBy(MutationKind kind, ArmyFile& army, SearchRandom& random, const PlaceableKinds& kinds) {
   switch (kind) {
     case MutationKind::kMove: return Move(army, random);
     case MutationKind::kSwap: return Swap(army, random);
-    case MutationKind::kChangeKind: return ChangeKind(army, random);
-    case MutationKind::kAdd: return Add(army, random);
+    case MutationKind::kChangeKind: return ChangeKind(army, random, kinds);
+    case MutationKind::kAdd: return Add(army, random, kinds);
     case MutationKind::kRemove: return Remove(army, random);
     case MutationKind::kMirrorBlock: return MirrorBlock(army, random);
   }
   return "";
 }
 
-std::string Mutate(ArmyFile& army, SearchRandom& random) {
+std::string Mutate(ArmyFile& army, SearchRandom& random, const PlaceableKinds& kinds) {
   // Any army with its one key piece has a move or an added piece left, so
   // this ends; the bound only guards against a broken army.
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    std::string change = MutateBy(DrawKind(random), army, random);
+    std::string change = MutateBy(DrawKind(random), army, random, kinds);
     if (!change.empty()) return change;
   }
   return "";

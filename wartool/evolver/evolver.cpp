@@ -45,6 +45,7 @@ class Search {
         stop_(stop),
         observer_(observer),
         random_(settings.seed),
+        test_(settings.test),
         archive_(settings.archive_size, kAlike),
         order_(kStartStates) {
     for (size_t i = 0; i < settings.templates.size(); ++i) templates_left_.push_back(i);
@@ -149,13 +150,18 @@ class Search {
       ++status_.tried;
       if (verdict == Verdict::kDrop) {
         Event("dropped " + c.origin + ": " + TestText(c.test) +
-              (c.test.states() >= settings_.test.max_states ? ", undecided" : ", no better"));
+              (c.test.states() >= c.test.settings().max_states ? ", undecided" : ", no better"));
+        ++dropped_in_a_row_;
       } else {
         keeper = std::move(c);
       }
     }
     candidates_ = std::move(undecided);
-    if (!keeper) return;
+    if (!keeper) {
+      if (dropped_in_a_row_ >= settings_.finer_after) AskForLess();
+      return;
+    }
+    dropped_in_a_row_ = 0;
     ++status_.kept;
     const double estimate = CurrentEstimate() + keeper->test.mean();
     Event("kept " + keeper->origin + ": " + TestText(keeper->test) + ", better; about " + Fixed("%.2f", estimate));
@@ -165,6 +171,20 @@ class Search {
     if (CurrentIsBest()) best_states_ = current_states_;
     SetCurrent(keeper->army, std::vector<float>(kStartStates, kUnknown));
     status_.current_score = estimate;
+  }
+
+  // Halves the gain new tests ask for, and lets them take four times the
+  // states, since the states a test needs grow with the square of its
+  // precision.
+  void AskForLess() {
+    dropped_in_a_row_ = 0;
+    if (test_.gain <= settings_.finest_gain) return;
+    const double gain = std::max(test_.gain / 2, settings_.finest_gain);
+    const double states = test_.max_states * (test_.gain / gain) * (test_.gain / gain);
+    test_.max_states = static_cast<int>(std::min<double>(states, kStartStates));
+    test_.gain = gain;
+    Event("no change kept in the last " + std::to_string(settings_.finer_after) + " tried: now keeping gains of " +
+          Fixed("%.2f", gain) + " a state, after at most " + std::to_string(test_.max_states) + " start states");
   }
 
   // The current army's score: exact, estimated through the kept changes, or
@@ -188,7 +208,7 @@ class Search {
   // A new candidate: a template while any are left, else the current army
   // crossed with an archive army, or changed one to three times.
   Candidate Breed() {
-    Candidate c{current_, "", PairedComparison(settings_.test), std::nullopt};
+    Candidate c{current_, "", PairedComparison(test_), std::nullopt};
     while (!templates_left_.empty()) {
       const size_t index = templates_left_.front();
       templates_left_.pop_front();
@@ -216,7 +236,7 @@ class Search {
     }
     const int changes = 1 + random_.Below(3);
     for (int i = 0; i < changes; ++i) {
-      const std::string change = Mutate(c.army, random_);
+      const std::string change = Mutate(c.army, random_, settings_.kinds);
       c.origin += (c.origin.empty() ? "" : "; ") + change;
     }
     return c;
@@ -329,6 +349,8 @@ class Search {
   const std::function<bool()>& stop_;
   EvolveObserver& observer_;
   SearchRandom random_;
+  SequentialSettings test_;  // the paired test new candidates get
+  int dropped_in_a_row_ = 0;
   ArmyArchive archive_;
   EvolveStatus status_;
   std::vector<uint16_t> order_;  // the start states in the run's own order

@@ -16,6 +16,7 @@
 
 #include "battle/rules/army_file.h"
 #include "wartool/evolver/army_archive.h"
+#include "wartool/evolver/army_mutation.h"
 #include "wartool/evolver/paired_comparison.h"
 #include "wartool/scoring/scoring_library.h"
 
@@ -56,6 +57,12 @@ struct EvolveSettings {
   int candidates = 8;              // changed armies tested side by side
   int round_states = 16;           // start states each round adds to every test
   SequentialSettings test;
+  // A strong army has few changes left that gain the test's gain at once, and
+  // many that gain less: after this many changes dropped in a row the gain
+  // asked for is halved (the states a test may take grow by four), down to
+  // the finest gain.
+  int finer_after = 150;
+  double finest_gain = 0.5;
   // The sampled work between two exact confirmations, as a share of the
   // work of one exact score (both counted in army-states scored): twice as
   // much, so that most of the time goes to the search.
@@ -63,6 +70,7 @@ struct EvolveSettings {
   int archive_size = 8;
   int crossover_percent = 20;         // of new candidates, crossed with an archive army
   std::vector<ArmyTemplate> templates;  // tried first, against the start army
+  PlaceableKinds kinds = AllKinds();    // the kinds a change may place
 };
 
 // Where the search stands, for the progress line.

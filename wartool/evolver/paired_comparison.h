@@ -27,6 +27,7 @@ class PairedComparison {
   void Add(double difference);
 
   Verdict verdict() const;
+  const SequentialSettings& settings() const { return settings_; }
   int states() const { return count_; }
   double mean() const { return count_ ? sum_ / count_ : 0; }
   double variance() const;

@@ -123,6 +123,8 @@ TEST_F(EvolveCommandTest, BadInputIsRefusedAndNothingIsWritten) {
       {{"@start.war", "@suite", "--hill", "@hill"}, "excludes"},
       {{"@start.war", "--hill", "@suite"}, "suite: no hill here"},
       {{"@start.war", "--hill", "@empty_hill"}, "empty_hill: the hill has no members yet"},
+      {{"@start.war", "@suite", "--kinds", "129"}, "--kinds 129: give the layout letters of the kinds to place"},
+      {{"@start.war", "@suite", "--kinds", "xyz"}, "--kinds xyz: give the layout letters"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = {"evolve"};

@@ -77,6 +77,58 @@ TEST(ArmyMutationTest, EveryMutationKeepsADesignerArmyWithOneKeyPiece) {
   }
 }
 
+// A player's choice of kinds holds over a long run: every piece placed is of
+// those kinds, while the pieces the army had stay what they were or go.
+TEST(ArmyMutationTest, PlacesOnlyTheKindsGiven) {
+  const PlaceableKinds guns = *KindsFromLetters("125acg");
+  for (uint64_t seed = 1; seed <= 20; ++seed) {
+    SearchRandom random(seed);
+    const ArmyFile start = DemoArmies()[seed % 9];
+    ArmyFile army = start;
+    for (int step = 0; step < 200; ++step) {
+      const std::string change = Mutate(army, random, guns);
+      ASSERT_FALSE(change.empty()) << "seed " << seed << " step " << step;
+      const std::array<int, 19> before = KindCounts(start), now = KindCounts(army);
+      for (int kind = 1; kind <= 18; ++kind) {
+        if (kind == 9 || guns[static_cast<size_t>(kind)]) continue;
+        ASSERT_LE(now[static_cast<size_t>(kind)], before[static_cast<size_t>(kind)])
+            << "seed " << seed << " step " << step << ": " << change;
+      }
+    }
+  }
+  // One kind only, and the army holds nothing else: a change of kind has
+  // nothing to change to, and the other changes still apply.
+  SearchRandom random(7);
+  ArmyFile army = OneKind();
+  EXPECT_EQ(MutateBy(MutationKind::kChangeKind, army, random, *KindsFromLetters("h")), "");
+  EXPECT_EQ(army.cells, OneKind().cells);
+  EXPECT_NE(Mutate(army, random, *KindsFromLetters("h")), "");
+  EXPECT_TRUE(OnlyOfKinds(army, *KindsFromLetters("h")));
+}
+
+TEST(ArmyMutationTest, KindsFromTheLayoutsLetters) {
+  struct Case {
+    std::string letters;
+    std::vector<int> kinds;  // empty: refused
+  };
+  const Case cases[] = {
+      {"125acg", {1, 2, 5, 10, 12, 16}}, {"7 8", {7, 8}}, {"3,4,6,i", {3, 4, 6, 18}}, {"hh", {17}},
+      {"9", {}}, {"129", {}}, {"j", {}}, {"A", {}}, {"0", {}}, {"", {}}, {" ,", {}},
+  };
+  for (const Case& c : cases) {
+    const std::optional<PlaceableKinds> kinds = KindsFromLetters(c.letters);
+    ASSERT_EQ(kinds.has_value(), !c.kinds.empty()) << '"' << c.letters << '"';
+    if (!kinds) continue;
+    std::vector<int> got;
+    for (int kind = 0; kind <= 18; ++kind) {
+      if ((*kinds)[static_cast<size_t>(kind)]) got.push_back(kind);
+    }
+    EXPECT_EQ(got, c.kinds) << c.letters;
+  }
+  EXPECT_FALSE(AllKinds()[9]);
+  EXPECT_EQ(AllKinds().count(), 17u);
+}
+
 TEST(ArmyMutationTest, EachKindChangesWhatItSays) {
   struct Case {
     MutationKind kind;

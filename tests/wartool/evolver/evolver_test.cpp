@@ -9,11 +9,16 @@ namespace {
 
 // A suite stand-in whose battles are easy to reason about: on each start
 // state an army fights sixteen battles, each won with a chance that grows with
-// its count of kind-17 pieces (20% and 5 points more a piece), decided by a
-// hash of the army's cells and the state, so that two armies of the same
-// count are of equal strength but meet different luck.
+// its count of kind-17 pieces (20% and 5 points more a piece unless told
+// otherwise), decided by a hash of the army's cells and the state, so that
+// two armies of the same count are of equal strength but meet different luck.
+// With shared luck the draws hang on the state alone, as a start state's luck
+// falls on every army that plays it.
 class KindCountScoring : public SuiteScoring {
  public:
+  explicit KindCountScoring(int permille_per_piece = 50, bool shared_luck = false)
+      : permille_per_piece_(permille_per_piece), shared_luck_(shared_luck) {}
+
   std::vector<std::vector<float>> StateScores(std::span<const ArmyFile> armies,
                                               std::span<const uint16_t> states) override {
     std::vector<std::vector<float>> scores;
@@ -54,21 +59,24 @@ class KindCountScoring : public SuiteScoring {
   double seconds_per_state = 0;
 
  private:
-  static float StateScore(const ArmyFile& army, uint16_t k) {
+  float StateScore(const ArmyFile& army, uint16_t k) const {
     int count = 0;
     uint64_t hash = 1469598103934665603ULL;
     for (const float code : army.cells) {
       count += code == 17;
       hash = (hash ^ static_cast<uint64_t>(code)) * 1099511628211ULL;
     }
-    const int chance = std::min(100, 20 + 5 * count);
+    const int chance = std::min(1000, 200 + permille_per_piece_ * count);
     int won = 0;
     for (uint64_t b = 0; b < 16; ++b) {
-      SearchRandom draw(hash ^ (uint64_t{k} << 8) ^ b);
-      won += draw.Below(100) < chance;
+      SearchRandom draw((shared_luck_ ? 0 : hash) ^ (uint64_t{k} << 8) ^ b);
+      won += draw.Below(1000) < chance;
     }
     return 6.25f * static_cast<float>(won);
   }
+
+  int permille_per_piece_;
+  bool shared_luck_;
 };
 
 class Recorder : public EvolveObserver {
@@ -123,8 +131,8 @@ struct EvolveRun {
   int exact_scores = 0;
 };
 
-EvolveRun Evolve(const EvolveSettings& settings, std::function<bool()> stop = [] { return false; }) {
-  KindCountScoring scoring;
+EvolveRun Evolve(const EvolveSettings& settings, std::function<bool()> stop = [] { return false; },
+               KindCountScoring scoring = KindCountScoring()) {
   double now = 0;
   Evolver evolver(scoring, settings, [&now] { return now += 0.001; });
   EvolveRun run;
@@ -181,6 +189,25 @@ TEST(EvolverTest, ClimbsOnlyByExactlyConfirmedImprovements) {
   EXPECT_TRUE(Contains(run.recorder.events, ", no better"));
   EXPECT_TRUE(Contains(run.recorder.events, ", better; about"));
   EXPECT_TRUE(Contains(run.recorder.events, "confirmed: exact score"));
+}
+
+// Each kind-17 piece is worth 0.8 points, and the luck is shared: no change
+// gains the first test's 2 points, and only a search that then asks for
+// less climbs; never for less than the finest gain.
+TEST(EvolverTest, AsksForSmallerGainsWhenNothingIsKept) {
+  const auto no_stop = [] { return false; };
+  EvolveSettings fixed = Small(5, 400);
+  fixed.finer_after = 1 << 30;
+  EvolveSettings finer = fixed;
+  finer.finer_after = 60;
+  finer.finest_gain = 1;
+  const EvolveRun stays = Evolve(fixed, no_stop, KindCountScoring(8, true));
+  const EvolveRun asks = Evolve(finer, no_stop, KindCountScoring(8, true));
+  EXPECT_FALSE(Contains(stays.recorder.events, "now keeping gains"));
+  EXPECT_TRUE(Contains(asks.recorder.events, "now keeping gains of 1.00 a state, after at most 8192 start states"))
+      << Joined(asks.recorder.events);
+  EXPECT_FALSE(Contains(asks.recorder.events, "now keeping gains of 0.50"));
+  EXPECT_GT(*asks.result.status.best_score, *stays.result.status.best_score + 2);
 }
 
 TEST(EvolverTest, SameSeedSameBestArmy) {
