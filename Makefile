@@ -11,7 +11,7 @@ FUZZ_PACKAGES := clang-14 libclang-rt-14-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 JOBS ?= $(shell nproc)
 
-.PHONY: deps deps-test play test build bench-build bench speed climb fuzz soak hill clean
+.PHONY: deps deps-test play test build bench-build bench speed climb hard-suite fuzz soak hill clean
 
 # Installs the missing ones of $(PACKAGES) (the packages playing needs unless given).
 PACKAGES ?= $(PLAY_PACKAGES)
@@ -84,6 +84,12 @@ speed: bench-build
 # when CLIMB_MINUTES is given.
 climb: build
 	bench/evolve_climb.sh build/release --minutes $(or $(CLIMB_MINUTES),10)
+
+# The hard suite's claims, by exact scores of wartool bench (about 10 minutes
+# on 2 cores): every member above the best demo army on the standard suite,
+# and the best demo army under 40 on the hard suite.
+hard-suite: build
+	bench/hard_suite.sh build/release
 
 # A hill of the demo armies and the hard suite in the game folder, exact (about
 # 10 minutes on 2 cores); open build/release/game/hill/site/index.html.

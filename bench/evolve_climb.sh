@@ -15,6 +15,7 @@
 # --ranking keeps the exact ranking of the demo armies in FILE and takes it
 # from there when FILE exists (it changes only with the rules or the armies).
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/suite_scores.bash"
 build=build/release
 minutes=10
 seed=1
@@ -41,21 +42,9 @@ mkdir -p "$work"
 [[ -n $keep ]] || trap 'rm -rf "$work"' EXIT
 [[ -n $armies ]] || armies=$(cd suite/standard && ls *.war | sed 's/\.war$//')
 
-score_of() {  # the exact standard-suite score of an army file, by bench
-  ./wartool bench "$1" suite/standard --json - | python3 -c 'import json,sys; print("%.3f" % json.load(sys.stdin)["score"])'
-}
-
 echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg)"
-# Every demo army's exact standard-suite score from one exact ranking of the
-# suite: each army meets every other on both sides, as bench plays it, in
-# half the battles of nine benches (a score is 50 x the points per battle).
-ranking=${ranking:-$work/rank.json}
-[[ -s $ranking ]] || ./wartool rank suite/standard --json "$ranking" > /dev/null
 declare -A demo_score
-while read -r name score; do demo_score[$name]=$score; done < <(python3 -c '
-import json, sys
-for a in json.load(open(sys.argv[1]))["armies"]: print(a["name"].removesuffix(".war"), "%.3f" % (50 * a["points"]))
-' "$ranking")
+while read -r name score; do demo_score[$name]=$score; done < <(demo_scores "${ranking:-$work/rank.json}")
 read -r best_demo floor < <(for a in "${!demo_score[@]}"; do echo "$a ${demo_score[$a]}"; done | sort -k2 -g | tail -1)
 echo "floor: the best demo army, $best_demo, scores $floor exactly"
 echo
@@ -67,7 +56,7 @@ for army in $armies; do
       --seed "$seed" --log "$work/$army.log" --png "$work/$army.png" > "$work/$army.txt"; } 2>&1 )
   start=${demo_score[$army]}
   printed=$(sed -n 's/^Best score  *\([0-9.]*\).*/\1/p' "$work/$army.txt")
-  exact=$(score_of "$out")
+  exact=$(exact_score suite/standard "$out")
   awk -v a="$army" -v s="$start" -v p="$printed" -v e="$exact" -v m="$minutes" -v t="$times" -v f="$floor" \
       -v top="$best_demo" 'BEGIN {
     split(t, w, " ")
