@@ -1,5 +1,6 @@
-// The layers of the source tree, checked: every project include of every
-// source file against the table of what its folder may include.
+// The layers of the source tree, checked: every include of every source file
+// against the table of the project folders and the libraries its folder may
+// include.
 #pragma once
 
 #include <filesystem>
@@ -10,13 +11,29 @@
 namespace talvanor::layers {
 
 struct LayerRule {
-  std::string folder;                // relative to the source root, e.g. "battle/rules"
-  std::vector<std::string> allowed;  // folders, "<SDL>" or "*"
+  std::string folder;  // relative to the source root, e.g. "battle/rules"
+  // What the folder may include: folders, "<library>" or "*" (everything); the
+  // row every folder shares is already in, less what the folder's row took back.
+  std::vector<std::string> allowed;
 };
 
-// The table: "folder: allowed..." lines, # comments. Throws std::invalid_argument
-// naming the line that is not a rule.
-std::vector<LayerRule> ReadLayerRules(std::istream& in);
+struct Library {
+  std::string name;  // "<libpng>"
+  // Its headers as included: "png.h", or "nlohmann/" and "SDL*" for every
+  // header that begins so.
+  std::vector<std::string> headers;
+};
+
+struct LayerTable {
+  std::vector<LayerRule> rules;
+  std::vector<Library> libraries;
+};
+
+// The table: "folder: allowed..." rows, the row "*: allowed..." every folder
+// shares (a folder's row takes an entry of it back with "-entry"), and
+// "<library>: headers..." rows; # comments. Throws std::invalid_argument naming
+// the line that is not a row, or a library no row defines.
+LayerTable ReadLayerTable(std::istream& in);
 
 struct LayerViolation {
   std::string file;  // relative to the source root
@@ -26,8 +43,8 @@ struct LayerViolation {
 };
 
 // Every .h, .c and .cpp below `root` (but build folders, the git folder and the
-// data) against `rules`.
-std::vector<LayerViolation> CheckLayers(const std::filesystem::path& root, const std::vector<LayerRule>& rules);
+// data) against `table`.
+std::vector<LayerViolation> CheckLayers(const std::filesystem::path& root, const LayerTable& table);
 
 std::string Describe(const LayerViolation& violation);
 

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    const auto violations = CheckLayers(root, ReadLayerRules(in));
+    const auto violations = CheckLayers(root, ReadLayerTable(in));
     for (const auto& violation : violations) std::cerr << Describe(violation) << '\n';
     return violations.empty() ? 0 : 1;
   } catch (const std::exception& error) {
