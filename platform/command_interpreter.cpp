@@ -133,8 +133,7 @@ void SayError(Machine& machine, std::string_view program, std::string_view shown
 }
 
 void SayError(Machine& machine, std::string_view program, const DosError& error) {
-  const std::string file = error.file().empty() ? "" : ": " + error.file();
-  SayError(machine, program, error.what(), error.what() + file);
+  SayError(machine, program, error.what(), error.Logged());
 }
 
 std::string ExpandForScreen(std::string_view line) {

@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "platform/ascii.h"
+#include "platform/bounded_file.h"
 #include "platform/dos_names.h"
 #include "platform/file_finder.h"
 #include "platform/internal.h"
@@ -100,22 +101,29 @@ constexpr int64_t kMaxOffset = 0x7FFFFFFF;  // the largest DOS file position
 constexpr int kMaxTextLength = 32767;
 constexpr char kEndOfFileMark = 0x1A;       // Ctrl-Z ends a DOS text file
 
-[[noreturn]] void Fail(const char* message, std::string_view file = "") {
-  throw DosError(message, std::string(file));
+[[noreturn]] void Fail(const char* message, std::string_view file = "", std::string detail = "") {
+  throw DosError(message, std::string(file), std::move(detail));
+}
+
+// A file that is there but is no plain file (a folder, a pipe, a device):
+// never opened, since reading a pipe could wait for ever and a device never
+// end. Standard error says what it is.
+[[noreturn]] void FailNotAFile(const char* message, std::string_view file, mode_t mode) {
+  Fail(message, file, NotAPlainFile(mode) + ", not a file");
 }
 
 constexpr std::string_view kTemporaryPrefix = ".talvanor-";
 constexpr size_t kTemporaryNameLength = kTemporaryPrefix.size() + 6;  // mkstemp's XXXXXX
 constexpr int kReplaceAttempts = 4;
 
-// The DOS message for an operating-system failure.
-[[noreturn]] void FailWithErrno(int error) {
+// The DOS message for an operating-system failure on `file` ("" when none is named).
+[[noreturn]] void FailWithErrno(int error, std::string_view file = "") {
   switch (error) {
-    case ENOENT: Fail("Path not found");
-    case ENOSPC: case EFBIG: case EDQUOT: Fail("Disk full");
-    case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: Fail("Permission denied");
-    case ELOOP: Fail("Path/File access error");  // a symbolic link where a file is written
-    default: Fail("Device I/O error");
+    case ENOENT: Fail("Path not found", file);
+    case ENOSPC: case EFBIG: case EDQUOT: Fail("Disk full", file);
+    case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: Fail("Permission denied", file);
+    case ELOOP: Fail("Path/File access error", file);  // a symbolic link where a file is written
+    default: Fail("Device I/O error", file);
   }
 }
 
@@ -169,11 +177,11 @@ class TemporaryFile {
 };
 
 // The file at `path`, not following a link. A directory or a device is never
-// replaced; a link is, by a plain file.
-OldFile LookAt(const fs::path& path) {
+// replaced; a link is, by a plain file. A refusal names the file as `shown`.
+OldFile LookAt(const fs::path& path, std::string_view shown) {
   struct stat st;
   if (::lstat(path.c_str(), &st) != 0) return {};
-  if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) Fail("Path/File access error");
+  if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) FailNotAFile("Path/File access error", shown, st.st_mode);
   return {true, S_ISREG(st.st_mode) != 0, st.st_mode & 07777};
 }
 
@@ -219,7 +227,7 @@ void WriteReplacing(const fs::path& path, std::string_view bytes, const OldFile&
 }  // namespace
 
 void ReplaceFile(const fs::path& path, std::string_view bytes, Flush flush) {
-  WriteReplacing(path, bytes, LookAt(path), flush);
+  WriteReplacing(path, bytes, LookAt(path, path.string()), flush);
 }
 
 namespace {
@@ -353,7 +361,7 @@ std::unique_ptr<DosFiles::Open> DosFiles::Open::Prepare(const DosFiles& files, K
   // A link may be read, and a rewrite replaces it; anything else but a plain
   // file (a directory, a device) is never written. A rewrite looks at the old
   // file once, here.
-  if (kind == Kind::kWriting) open->old = LookAt(open->path);
+  if (kind == Kind::kWriting) open->old = LookAt(open->path, TrimName(name));
   return open;
 }
 
@@ -362,13 +370,13 @@ void DosFiles::OpenForReading(std::string_view name, int handle) {
   open->fd = ::open(open->path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (open->fd < 0) {
     if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) Fail("File not found", TrimName(name));
-    FailWithErrno(errno);
+    FailWithErrno(errno, TrimName(name));
   }
   // Only a plain file is read (a directory opens too, but is no file).
-  struct stat st;
+  struct stat st{};
   if (::fstat(open->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(open->fd);
-    Fail("File not found", TrimName(name));
+    FailNotAFile("File not found", TrimName(name), st.st_mode);
   }
   open_[handle] = std::move(open);
 }
@@ -410,12 +418,13 @@ void DosFiles::OpenForBytes(std::string_view name, int handle) {
     if (open->fd < 0 && errno == ENOENT) Fail("File not found", TrimName(name));
     open->writable = false;
   }
-  if (open->fd < 0) FailWithErrno(errno == EISDIR ? ELOOP : errno);
-  // Anything but a plain file (a directory, a device) is never used for bytes.
-  struct stat st;
+  if (open->fd < 0 && errno == EISDIR) FailNotAFile("Path/File access error", TrimName(name), S_IFDIR);
+  if (open->fd < 0) FailWithErrno(errno, TrimName(name));
+  // Anything but a plain file (a pipe, a device) is never used for bytes.
+  struct stat st{};
   if (::fstat(open->fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(open->fd);
-    Fail("Path/File access error");
+    FailNotAFile("Path/File access error", TrimName(name), st.st_mode);
   }
   NoteAdded(open->path);
   open_[handle] = std::move(open);
@@ -649,12 +658,13 @@ void DosFiles::ReplaceHeld(std::string_view name, size_t max_bytes,
   std::string current;
   int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   // A link is replaced, never followed, as by Replace: its file's bytes are not this file's.
-  if (fd < 0 && errno != ENOENT && errno != ELOOP) FailWithErrno(errno);
+  if (fd < 0 && errno != ENOENT && errno != ELOOP) FailWithErrno(errno, TrimName(name));
   if (fd >= 0) {
     fd = LockCurrentFile(fd, path, O_RDONLY | O_NOFOLLOW);
     const UniqueFd held(fd);
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) Fail("Path/File access error");
+    if (::fstat(fd, &st) != 0) FailWithErrno(errno, TrimName(name));
+    if (!S_ISREG(st.st_mode)) FailNotAFile("Path/File access error", TrimName(name), st.st_mode);
     current.resize(std::min(static_cast<size_t>(st.st_size), max_bytes));
     ReadAt(fd, 0, current.data(), current.size());
     ReplaceFile(path, change(current));  // the lock goes with `held`, after the rename

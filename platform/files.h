@@ -1,7 +1,8 @@
 // Files of the current directory as DOS programs see them: names without regard
 // to case, numbered handles, text files read item by item and written line by
 // line, raw bytes at fixed offsets. Every failure throws DosError with the
-// system's message.
+// system's message; a failure to open names the file, and, when something is
+// there that is no plain file (a folder, a pipe, a device), what it is.
 //
 // Nothing is ever written through a symbolic link: a file rewritten whole
 // replaces the link itself, and a link opened for bytes reads the file it

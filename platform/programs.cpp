@@ -86,10 +86,8 @@ int RunGame(Machine& machine, std::string name, std::string tail) {
   try {
     status = RunProgramChain(machine, std::move(name), std::move(tail));
   } catch (const DosError& error) {
-    std::cerr << "talvanor: " << error.what() << (error.file().empty() ? "" : ": " + error.file());
-    if (!error.looked_at().empty()) {
-      std::cerr << " (" << error.looked_at() << ")";
-    } else if (!error.file().empty() && std::string_view(error.what()) == "File not found") {
+    std::cerr << "talvanor: " << error.Logged();
+    if (error.detail().empty() && !error.file().empty() && std::string_view(error.what()) == "File not found") {
       std::cerr << " (looked in " << machine.files.directory().string() << ")";
     }
     std::cerr << '\n';

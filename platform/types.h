@@ -13,18 +13,27 @@ namespace talvanor {
 // ("File not found", "Illegal function call", ...). It ends the program.
 class DosError : public std::runtime_error {
  public:
-  explicit DosError(const std::string& message, std::string file = "", std::string looked_at = "")
-      : std::runtime_error(message), file_(std::move(file)), looked_at_(std::move(looked_at)) {}
+  explicit DosError(const std::string& message, std::string file = "", std::string detail = "")
+      : std::runtime_error(message), file_(std::move(file)), detail_(std::move(detail)) {}
   // The file the failure concerns, as the program named it; "" when none. The
   // screen shows only the message, as DOS did; standard error names the file.
   const std::string& file() const { return file_; }
-  // Where a file that was not found was looked for, when not only in the
-  // working folder: "looked at A and B".
-  const std::string& looked_at() const { return looked_at_; }
+  // What standard error adds about the file, in brackets after its name:
+  // where a file that was not found was looked for, when not only in the
+  // working folder ("looked at A and B"), or what the file is that could not
+  // be used ("is a pipe, not a file").
+  const std::string& detail() const { return detail_; }
+  // The line for standard error: "Path/File access error: X.WAR (is a pipe, not a file)".
+  std::string Logged() const {
+    std::string line = what();
+    if (!file_.empty()) line += ": " + file_;
+    if (!detail_.empty()) line += " (" + detail_ + ")";
+    return line;
+  }
 
  private:
   std::string file_;
-  std::string looked_at_;
+  std::string detail_;
 };
 
 // Operations that never return are modelled as exceptions, so that the

@@ -1,6 +1,7 @@
 #include "battle/shell/command_line.h"
 #include "platform/programs.h"
 #include "tests/battle/battle_fixture.h"
+#include "tests/platform/screen_text.h"
 
 namespace talvanor::testing {
 namespace {
@@ -104,6 +105,46 @@ TEST_F(CommandLineTest, TheTerminalGetsTheUsageAndTheFileThatFailed) {
     EXPECT_TRUE(out.ends_with("  battle mode.\n")) << out;
   }
   EXPECT_FALSE(Exists("Far")) << "nothing is made in the folder of a missing path";
+}
+
+// An army that is no file stops the program at once with the DOS error on
+// the screen, as every file error does; standard error names the file and
+// what it is. Nothing waits on a pipe or reads a device, and the thing named
+// stays as it was. A sparse 1 GB army is a file: it fights, and no more of it
+// is read than an army file holds.
+TEST_F(CommandLineTest, AnArmyThatIsNoFileIsNamedWithWhatItIs) {
+  namespace fs = std::filesystem;
+  const fs::path x = dir_.path() / "x.war";
+  for (const HostileFile& h : HostileFiles("a file")) {
+    for (const std::string raw : {"x.war alpha.war 0 2 1", "alpha.war x.war 0 2 1"}) {
+      SCOPED_TRACE(h.shown + ": " + raw);
+      h.make(x);
+      const fs::file_type made = fs::symlink_status(x).type();
+      auto machine = Machine::ForTest(dir_.path());
+      machine->programs.Register("vostrel", VostrelMain);
+      ::testing::internal::CaptureStderr();
+      const int64_t read_before = BytesReadSoFar();
+      int status = 0;
+      {
+        const Deadline deadline(30, "vostrel " + raw + " with x.war " + h.shown);
+        status = RunGame(*machine, "vostrel", MakeCommandTail(raw));
+      }
+      const int64_t read = BytesReadSoFar() - read_before;
+      const std::string said = ::testing::internal::GetCapturedStderr();
+      if (h.plain) {
+        EXPECT_EQ(status, 0) << said;
+        EXPECT_EQ(fs::file_size(x), uintmax_t{1} << 30);
+        EXPECT_LT(read, 1 << 20);
+      } else {
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(said, "talvanor: Path/File access error: X.WAR (" + h.problem + ")\n");
+        EXPECT_TRUE(RowShows(machine->screen, 1, "Path/File access error"));
+        EXPECT_LT(read, 64 << 10);
+      }
+      EXPECT_EQ(fs::symlink_status(x).type(), made) << "x.war was changed";
+      fs::remove_all(x);
+    }
+  }
 }
 
 TEST_F(CommandLineTest, NorthFileIsCheckedFirst) {

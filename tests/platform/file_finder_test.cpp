@@ -79,7 +79,7 @@ TEST_F(FileFinderTest, TheGamesPicturesComeFromTheWorkingFolderFirstThenTheGameF
   } catch (const DosError& error) {
     EXPECT_STREQ(error.what(), "File not found");
     EXPECT_EQ(error.file(), "tscr01.grf");
-    EXPECT_EQ(error.looked_at(),
+    EXPECT_EQ(error.detail(),
               "looked at " + (work() / "tscr01.grf").string() + " and " + (game() / "tscr01.grf").string());
   }
 }

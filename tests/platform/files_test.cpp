@@ -211,6 +211,39 @@ TEST_F(FilesTest, OnlyPlainFilesAreUsed) {
   EXPECT_TRUE(fs::is_directory(dir.path() / "sub.dat"));
 }
 
+// Standard error names a file that is there but is none, and says what it
+// is; the message stays the DOS one the screen shows. A link is replaced by a
+// rewrite, so only a pipe or a folder stops one.
+TEST_F(FilesTest, WhatIsNoFileIsNamedWithWhatItIs) {
+  struct Open {
+    const char* shown;
+    std::function<void(DosFiles&)> open;
+    const char* message;
+    bool replaces_links;
+  };
+  const Open kOpens[] = {
+      {"reading", [](DosFiles& f) { f.OpenForReading("X.DAT", 1); }, "File not found", false},
+      {"bytes", [](DosFiles& f) { f.OpenForBytes("X.DAT", 1); }, "Path/File access error", false},
+      {"writing", [](DosFiles& f) { f.OpenForWriting("X.DAT", 1); }, "Path/File access error", true},
+  };
+  for (const testing::HostileFile& h : testing::HostileFiles("a file")) {
+    for (const Open& o : kOpens) {
+      if (h.plain || (o.replaces_links && h.shown.find("link") != std::string::npos)) continue;
+      SCOPED_TRACE(h.shown + " / " + o.shown);
+      h.make(dir.path() / "x.dat");
+      try {
+        o.open(*files);
+        ADD_FAILURE() << "opened";
+      } catch (const DosError& e) {
+        EXPECT_STREQ(e.what(), o.message);
+        EXPECT_EQ(e.Logged(), std::string(o.message) + ": X.DAT (" + h.problem + ")");
+      }
+      files->CloseAll();
+      fs::remove_all(dir.path() / "x.dat");
+    }
+  }
+}
+
 TEST_F(FilesTest, HandleErrorsAndTheirMessages) {
   dir.Write("a.dat", "1\r\n");
   EXPECT_EQ(ErrorOf([&] { files->OpenForReading("missing.dat", 1); }), "File not found");

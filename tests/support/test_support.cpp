@@ -1,5 +1,11 @@
 #include "tests/support/test_support.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -46,6 +52,51 @@ int64_t BytesReadSoFar() {
     if (key == "rchar:") return value;
   }
   throw std::runtime_error("no read count in /proc/self/io");
+}
+
+std::vector<HostileFile> HostileFiles(const std::string& kind) {
+  namespace fs = std::filesystem;
+  return {
+      {"a pipe", [](const fs::path& p) { ::mkfifo(p.c_str(), 0644); }, "is a pipe, not " + kind},
+      {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "is a folder, not " + kind},
+      {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+       "is a device, not " + kind},
+      {"a 1 GB file",
+       [](const fs::path& p) {
+         std::ofstream(p).close();
+         fs::resize_file(p, uintmax_t{1} << 30);
+       },
+       "1073741824 bytes, more than " + kind + " can hold", true},
+  };
+}
+
+namespace {
+
+// The message of the Deadline in force, written by the signal handler.
+char deadline_message[512];
+size_t deadline_message_length = 0;
+
+extern "C" void DeadlinePassed(int) {
+  const ssize_t written = ::write(STDOUT_FILENO, deadline_message, deadline_message_length);
+  static_cast<void>(written);
+  ::_exit(1);
+}
+
+}  // namespace
+
+Deadline::Deadline(unsigned seconds, const std::string& what) {
+  const std::string message = "\nFAILED: still running after " + std::to_string(seconds) + " s: " + what + "\n";
+  deadline_message_length = std::min(message.size(), sizeof deadline_message);
+  std::memcpy(deadline_message, message.data(), deadline_message_length);
+  struct sigaction action {};
+  action.sa_handler = DeadlinePassed;
+  ::sigaction(SIGALRM, &action, nullptr);
+  ::alarm(seconds);
+}
+
+Deadline::~Deadline() {
+  ::alarm(0);
+  ::signal(SIGALRM, SIG_DFL);
 }
 
 }  // namespace talvanor::testing
