@@ -104,12 +104,18 @@ bool ResumeChosen(Machine& machine) {
   return machine.ReadKey().Capital() == 'Y';
 }
 
+// quorn ending with an error (a file of the tournament it cannot use) stops
+// the runner: the phases would meet the same fault again, each after a
+// pause. A quorn that cannot be started at all is only reported by the
+// command interpreter, and the runner goes on.
 void SetUpNewTournament(Machine& machine) {
   machine.files.OpenForWriting("final.dat", kFile);
   machine.files.WriteNumber(kFile, 0);
   machine.files.Close(kFile);
-  RunHidden(machine, "quorn.exe configure");
-  RunHidden(machine, "quorn.exe");
+  if (RunHidden(machine, "quorn.exe configure") != 0 || RunHidden(machine, "quorn.exe") != 0) {
+    StopRunner(machine, {"No tournament could be set up. The reason is shown above.",
+                         "Once it is put right, start the runner again."});
+  }
 }
 
 void ShowPause(Screen& screen) {
@@ -161,7 +167,11 @@ void DrelmootMain(Machine& machine) {
     DrawProgressBar(machine, ProgressBlocks(start_size, current_size));
     machine.Wait(10);
     QuitOnQ(machine, machine.ReadKey());
-    RunHidden(machine, "quorn continue");
+    if (RunHidden(machine, "quorn continue") != 0) {
+      StopRunner(machine, {"The tournament has stopped: its next phase could not be prepared.",
+                           "The reason is shown above. Once it is put right, start the runner again",
+                           "and answer Y to resume the tournament; no recorded battle is lost."});
+    }
   }
 
   DrawProgressBar(machine, kFinishedTournamentBlocks);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 
 #include "tests/support/test_support.h"
 #include "tests/tournament/text_cells.h"
@@ -284,6 +285,66 @@ TEST_F(QuornProgramTest, AResultOfAnotherBattleIsNotTakenForThePendingOne) {
     // The stand-in's winner (the first in the alphabet), not the stray result.
     EXPECT_EQ(State().battles[0].outcome,
               first.south < first.north ? BattleResult::kSouthWon : BattleResult::kNorthWon);
+  }
+}
+
+// A quorn.dat that no quorn wrote (a pipe, a folder, a device, 1 GB) is
+// refused by every command that reads or replaces it, naming it and what it
+// is, and stops the runner: nothing waits on it, reads it whole, rewrites it
+// or takes it for no tournament at all (which would mark the tournament
+// complete), and the tournament stays resumable.
+TEST_F(QuornProgramTest, AStateFileNoQuornWroteIsRefusedAndLeftAlone) {
+  namespace fs = std::filesystem;
+  struct Command {
+    const char* shown;
+    const char* line;
+    const char* keys;
+    const char* final_dat;  // before it runs
+    bool phase_fought;      // trun.bat holds nothing more to fight
+  };
+  const Command kCommands[] = {
+      {"set-up", "quorn", "", " 0 \r\n", false},
+      {"continue", "quorn continue", "", " 0 \r\n", false},
+      {"a battle", "quorn fight 1 ALPHA.WAR BRAVO.WAR", "", " 0 \r\n", false},
+      {"the runner resuming a phase", "drelmoot", "a y ~1 x", " 0 \r\n", false},
+      {"the runner after a phase", "drelmoot", "a y ~20 x", " 0 \r\n", true},
+      {"the runner setting up", "drelmoot", "a <enter> ~1 x", " 1 \r\n", false},
+  };
+  const fs::path state = dir.path() / quorn::kStateFile;
+  for (const testing::HostileFile& h : testing::HostileFiles("a tournament file")) {
+    for (const Command& c : kCommands) {
+      SCOPED_TRACE(h.shown + " / " + c.shown);
+      machine_.reset();
+      Run("quorn");
+      fs::remove(state);
+      h.make(state);
+      const fs::file_type made = fs::symlink_status(state).type();
+      dir.Write("final.dat", c.final_dat);
+      if (c.phase_fought) dir.Write("trun.bat", "");
+      machine_.reset();
+      ::testing::internal::CaptureStderr();
+      const int64_t read_before = testing::BytesReadSoFar();
+      int status = 0;
+      {
+        const testing::Deadline deadline(30, c.shown + (" with a quorn.dat that is " + h.shown));
+        try {
+          status = machine(c.keys).RunCommand(c.line);
+        } catch (const KeyScriptEnded&) {
+          ADD_FAILURE() << "the program went on after the refusal and waited for more keys";
+        }
+      }
+      const int64_t read = testing::BytesReadSoFar() - read_before;
+      const std::string said = ::testing::internal::GetCapturedStderr();
+      EXPECT_EQ(status, 1);
+      EXPECT_NE(said.find(state.string() + ": " + h.problem), std::string::npos) << said;
+      EXPECT_LT(read, 1 << 20);
+      EXPECT_EQ(fs::symlink_status(state).type(), made) << "quorn.dat was changed";
+      if (h.plain) {
+        EXPECT_EQ(fs::file_size(state), uintmax_t{1} << 30);
+      }
+      EXPECT_EQ(dir.Read("final.dat"), " 0 \r\n") << "the tournament is no longer resumable";
+      fs::remove_all(state);
+    }
   }
 }
 

@@ -147,6 +147,10 @@ void SetUp(Machine& machine) {
       machine.EndProgram(1);
     }
   }
+  // The old state is read before anything is changed, though the new
+  // tournament replaces it: a quorn.dat that no quorn wrote (a pipe, a
+  // folder, a file far larger than any tournament's) is refused, not lost.
+  quorn::ReadLines(machine.files, quorn::kStateFile);
   const auto settings = quorn::LoadSettings(machine.files);
   const auto armies = quorn::TournamentArmies(machine.files, settings);
   Tournament t = quorn::NewTournament(armies, settings.battles_per_pairing, settings.display_mode);

@@ -1,5 +1,8 @@
 #include "tournament/quorn/text_file.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "platform/bounded_file.h"
 #include "platform/files.h"
 #include "platform/types.h"
@@ -13,7 +16,12 @@ constexpr char kEndOfFileMark = 0x1A;  // Ctrl-Z ends a DOS text file
 
 std::vector<std::string> ReadLines(DosFiles& files, const std::string& name) {
   std::vector<std::string> lines;
-  if (!files.Exists(name)) return lines;
+  // Only a name with nothing behind it is a file that is not there: a folder,
+  // a pipe or a device of that name is refused below, never taken for none.
+  std::error_code error;
+  if (!files.Exists(name) && !std::filesystem::exists(std::filesystem::symlink_status(files.Resolve(name), error))) {
+    return lines;
+  }
   std::string text;
   try {
     text = ReadBoundedFile(files.Resolve(name), kMaxTextFileBytes, "a tournament file");

@@ -11,7 +11,9 @@ class DosFiles;
 
 namespace talvanor::quorn {
 
-// The lines of a text file; none when it does not exist.
+// The lines of a text file; none when it does not exist. Anything else of
+// that name but a plain file of a text file's size ends the program, naming
+// the file and what it is.
 std::vector<std::string> ReadLines(DosFiles& files, const std::string& name);
 void WriteLines(DosFiles& files, const std::string& name, const std::vector<std::string>& lines);
 
