@@ -43,7 +43,10 @@ std::optional<Manual> LoadManual(const std::filesystem::path& folder, size_t wid
   std::error_code error;
   std::vector<std::filesystem::path> pages;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (entry.is_regular_file() && entry.path().extension() == ".txt") pages.push_back(entry.path());
+    // Whatever else is named as a page (a pipe, a device, a broken link) is
+    // taken as one, so that the reader sees why it cannot be read.
+    std::error_code kind_error;
+    if (entry.path().extension() == ".txt" && !entry.is_directory(kind_error)) pages.push_back(entry.path());
   }
   if (error || pages.empty()) return std::nullopt;
   std::sort(pages.begin(), pages.end());

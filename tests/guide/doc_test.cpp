@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,40 @@ TEST(ManualTest, ReadsPagesInNameOrder) {
   EXPECT_EQ(manual->ChapterOf(40), 0);
   EXPECT_EQ(manual->ChapterOf(41), 1);
   EXPECT_FALSE(LoadManual(dir.path() / "missing", 80).has_value());
+}
+
+// A page that is no text file a guide can hold (a pipe, a device, 1 GB) is
+// not read: it stands in the guide as a page naming it and saying why, the
+// other pages as they are. Nothing waits on the pipe or reads the device. A
+// folder is no page at all.
+TEST(ManualTest, APageThatCannotBeReadSaysWhy) {
+  for (const testing::HostileFile& h : testing::HostileFiles("a page")) {
+    SCOPED_TRACE(h.shown);
+    ScratchDir dir;
+    WriteGuide(dir.path() / "manual");
+    const std::filesystem::path page_file = dir.path() / "manual/04-x.txt";
+    h.make(page_file);
+    const int64_t read_before = testing::BytesReadSoFar();
+    std::optional<Manual> manual;
+    {
+      const testing::Deadline deadline(30, "the guide with a page that is " + h.shown);
+      manual = LoadManual(dir.path() / "manual", 80);
+    }
+    EXPECT_LT(testing::BytesReadSoFar() - read_before, 64 << 10);
+    ASSERT_TRUE(manual.has_value());
+    if (std::filesystem::is_directory(page_file)) {
+      EXPECT_EQ(manual->titles.size(), 3u);
+      continue;
+    }
+    ASSERT_EQ(manual->titles.size(), 4u);
+    EXPECT_EQ(manual->titles[2], "Title of 03-third.txt");
+    EXPECT_EQ(manual->chapter_starts[3], 93);
+    std::string page;
+    for (size_t line = 93; line < manual->lines.size(); ++line) {
+      if (!manual->lines[line].empty()) page += (page.empty() ? "" : " ") + manual->lines[line];
+    }
+    EXPECT_TRUE(page.starts_with(page_file.string() + ": " + h.problem)) << page;
+  }
 }
 
 struct PagingCase {
