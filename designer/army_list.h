@@ -30,6 +30,7 @@ class ArmyList {
   void Select(const std::string& name);
   int selected() const { return selected_; }  // 0: NEW ARMY, i: the i-th file
   void set_message(std::string message) { message_ = std::move(message); }
+  const std::string& message() const { return message_; }
 
  private:
   int entries() const { return static_cast<int>(names_.size()) + 1; }

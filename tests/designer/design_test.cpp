@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "battle/rules/army_file.h"
+#include "platform/ascii.h"
 #include "tests/support/test_support.h"
 #include "tests/support/press_keys.h"
 #include "designer/designer.h"
@@ -151,6 +152,37 @@ TEST_F(DesignerTest, ResavingKeepsTheRecordAndDesignerBytes) {
   std::string expected = old_bytes;
   PutFloat(expected, kCellStride * ArmyCellIndex(1, 2), 5);
   EXPECT_EQ(dir_.Read("BRAVO.WAR"), expected);
+}
+
+// An army file that is something else by the time it is opened (the list
+// holds only plain files), or far larger than an army file: the designer
+// names it and what it is, opens no army, waits on nothing, reads no more
+// than an army file holds and leaves the thing as it was.
+TEST_F(DesignerTest, AnArmyThatCannotBeReadIsNamedAndLeftAlone) {
+  namespace fs = std::filesystem;
+  const fs::path x = dir_.path() / "x.war";
+  for (const testing::HostileFile& h : testing::HostileFiles("an army file")) {
+    SCOPED_TRACE(h.shown);
+    dir_.Write("x.war", ExistingArmy());
+    Start();
+    fs::remove(x);
+    h.make(x);
+    const fs::file_type made = fs::symlink_status(x).type();
+    const int64_t read_before = testing::BytesReadSoFar();
+    {
+      const testing::Deadline deadline(30, "the designer opening an army that is " + h.shown);
+      Keys("<down> <enter>");
+    }
+    EXPECT_LT(testing::BytesReadSoFar() - read_before, 2 * kMaxArmyFileBytes);
+    EXPECT_EQ(designer_->editor(), nullptr);
+    EXPECT_TRUE(designer_->list().message().starts_with("CANNOT READ X.WAR - " + AsciiUpper(h.problem)))
+        << designer_->list().message();
+    EXPECT_EQ(fs::symlink_status(x).type(), made) << "x.war was changed";
+    if (h.plain) {
+      EXPECT_EQ(fs::file_size(x), uintmax_t{1} << 30);
+    }
+    fs::remove_all(x);
+  }
 }
 
 struct KeyPieceCase {
