@@ -34,7 +34,8 @@ struct Candidate {
 // current army (the others, compared with the army it replaces, go). When
 // the sampled work since the last exact score has cost a share of one, the
 // current army is scored exactly: it becomes the best army if it is exactly
-// better, and otherwise the search goes back to the best army.
+// better, and otherwise the search goes back to the base of its climb: the
+// best army, or in a fresh climb from a template the best of that climb.
 class Search {
  public:
   Search(SuiteScoring& scoring, const EvolveSettings& settings, const std::function<double()>& seconds_now,
@@ -49,6 +50,7 @@ class Search {
         archive_(settings.archive_size, kAlike),
         order_(kStartStates) {
     for (size_t i = 0; i < settings.templates.size(); ++i) templates_left_.push_back(i);
+    template_estimates_.assign(settings.templates.size(), -std::numeric_limits<double>::infinity());
     std::iota(order_.begin(), order_.end(), 0);
     for (int i = kStartStates - 1; i > 0; --i) std::swap(order_[i], order_[random_.Below(i + 1)]);
   }
@@ -57,8 +59,10 @@ class Search {
     best_ = start;
     best_.wins = 0;
     best_.losses = 0;
+    base_ = best_;
+    best_states_ = base_states_ = std::vector<float>(kStartStates, kUnknown);
     archive_.Offer({best_, 0, 0, "the start army"});
-    SetCurrent(best_, std::vector<float>(kStartStates, kUnknown));
+    SetCurrent(best_, best_states_);
     Climb();
     status_.seconds = seconds_now_();
     status_.exact_done.reset();
@@ -79,6 +83,7 @@ class Search {
     return Stopping() || (settings_.generations && status_.generation >= *settings_.generations);
   }
   bool CurrentIsBest() const { return current_.cells == best_.cells; }
+  bool CurrentIsBase() const { return current_.cells == base_.cells; }
 
   // The start army is not scored exactly at first: the paired battles need
   // its scores only on the states they play, and the first confirmation
@@ -92,12 +97,19 @@ class Search {
       ++status_.generation;
       screened_ += Round();
       Report();
-      if (CurrentIsBest() || screened_ < exact_cost) continue;
+      if (CurrentIsBase() || screened_ < exact_cost) continue;
       if (!Confirm()) return;
     }
     // The search ends with an exact score, past the time limit if need be:
     // of the army kept last, or of the start army when nothing was kept.
-    if (!stop_() && (!CurrentIsBest() || !status_.best_score)) Confirm();
+    if (stop_()) return;
+    if (!CurrentIsBase()) {
+      Confirm();
+      return;
+    }
+    if (status_.best_score) return;
+    if (!CurrentIsBest()) SetCurrent(best_, best_states_);
+    Confirm();
   }
 
   void SetCurrent(const ArmyFile& army, std::vector<float> states) {
@@ -148,6 +160,7 @@ class Search {
         continue;
       }
       ++status_.tried;
+      if (c.template_index) template_estimates_[*c.template_index] = CurrentEstimate() + c.test.mean();
       if (verdict == Verdict::kDrop) {
         Event("dropped " + c.origin + ": " + TestText(c.test) +
               (c.test.states() >= c.test.settings().max_states ? ", undecided" : ", no better"));
@@ -166,8 +179,10 @@ class Search {
     const double estimate = CurrentEstimate() + keeper->test.mean();
     Event("kept " + keeper->origin + ": " + TestText(keeper->test) + ", better; about " + Fixed("%.2f", estimate));
     archive_.Offer({keeper->army, estimate, seconds_now_(), keeper->origin});
-    // The best army's scores on the states it played stay known for the
-    // confirmation that may lead back to it.
+    // The base's scores on the states it played stay known for the
+    // confirmation that may lead back to it, and the start army's for
+    // telling its score.
+    if (CurrentIsBase()) base_states_ = current_states_;
     if (CurrentIsBest()) best_states_ = current_states_;
     SetCurrent(keeper->army, std::vector<float>(kStartStates, kUnknown));
     status_.current_score = estimate;
@@ -178,13 +193,44 @@ class Search {
   // precision.
   void AskForLess() {
     dropped_in_a_row_ = 0;
-    if (test_.gain <= settings_.finest_gain) return;
+    if (test_.gain <= settings_.finest_gain) {
+      if (settings_.fresh_climbs) ClimbAfresh();
+      return;
+    }
     const double gain = std::max(test_.gain / 2, settings_.finest_gain);
     const double states = test_.max_states * (test_.gain / gain) * (test_.gain / gain);
     test_.max_states = static_cast<int>(std::min<double>(states, kStartStates));
     test_.gain = gain;
     Event("no change kept in the last " + std::to_string(settings_.finer_after) + " tried: now keeping gains of " +
           Fixed("%.2f", gain) + " a state, after at most " + std::to_string(test_.max_states) + " start states");
+  }
+
+  // Leaves the current climb for one from the template that scored best
+  // against the armies it was tried on, with the first test's gain again. The
+  // best army stays; the new climb's armies replace it once exactly better.
+  void ClimbAfresh() {
+    std::optional<size_t> pick;
+    for (size_t i = 0; i < template_estimates_.size(); ++i) {
+      if (climbed_from_[i] || settings_.templates[i].army.cells == current_.cells) continue;
+      if (!pick || template_estimates_[i] > template_estimates_[*pick]) pick = i;
+    }
+    if (!pick) return;
+    climbed_from_[*pick] = true;
+    if (CurrentIsBest()) best_states_ = current_states_;
+    const ArmyTemplate& t = settings_.templates[*pick];
+    Event("no change kept at the finest gain either: climbing afresh from the template " + t.name +
+          (std::isfinite(template_estimates_[*pick]) ? ", about " + Fixed("%.2f", template_estimates_[*pick]) : "") +
+          ", keeping the best army");
+    base_ = t.army;
+    base_.author = best_.author;
+    base_.wins = 0;
+    base_.losses = 0;
+    base_score_.reset();
+    base_states_.assign(kStartStates, kUnknown);
+    test_ = settings_.test;
+    status_.current_score.reset();
+    screened_ = 0;
+    SetCurrent(base_, base_states_);
   }
 
   // The current army's score: exact, estimated through the kept changes, or
@@ -243,8 +289,9 @@ class Search {
   }
 
   // The current army scored exactly: the new best army if exactly better,
-  // else the search goes back to the best. The first time, the start army's
-  // score is told from the states it played: the exact score less the paired
+  // else the new base of a fresh climb if better than its base, else the
+  // search goes back to the base. The first time, the start army's score is
+  // told from the states it played: the exact score less the paired
   // difference there; when that difference does not favour the kept army,
   // the start is scored exactly as well. False when stopped meanwhile.
   bool Confirm() {
@@ -254,26 +301,35 @@ class Search {
     if (CurrentIsBest()) {
       // Nothing was kept: the start's own exact score.
       SetStartScore(scored->score, false);
-      best_states_ = scored->states;
+      best_states_ = base_states_ = scored->states;
       SetCurrent(best_, std::move(scored->states));
       return true;
     }
     ++status_.exact;
     archive_.Offer({current_, scored->score, seconds_now_(), "confirmed " + Fixed("%.3f", scored->score)});
     if (!status_.best_score && !TellStartScore(*scored)) return false;
+    const bool fresh_climb = base_.cells != best_.cells;
     if (scored->score > *status_.best_score) {
       Event("confirmed: exact score " + Fixed("%.3f", scored->score) + ", up from " +
             Fixed("%.3f", *status_.best_score));
-      best_ = current_;
-      status_.best_score = status_.current_score = scored->score;
+      best_ = base_ = current_;
+      status_.best_score = status_.current_score = base_score_ = scored->score;
       AddClimb();
-      best_states_ = scored->states;
+      best_states_ = base_states_ = scored->states;
+      SetCurrent(current_, std::move(scored->states));
+    } else if (fresh_climb && (!base_score_ || scored->score > *base_score_)) {
+      Event("confirmed for the fresh climb: exact score " + Fixed("%.3f", scored->score) + ", below the best " +
+            Fixed("%.3f", *status_.best_score) + "; climbing on from it");
+      base_ = current_;
+      status_.current_score = base_score_ = scored->score;
+      base_states_ = scored->states;
       SetCurrent(current_, std::move(scored->states));
     } else {
-      Event("not confirmed: exact score " + Fixed("%.3f", scored->score) + ", not above the best " +
-            Fixed("%.3f", *status_.best_score) + "; back to the best army");
-      status_.current_score = status_.best_score;
-      SetCurrent(best_, best_states_);
+      Event("not confirmed: exact score " + Fixed("%.3f", scored->score) + ", not above " +
+            (fresh_climb ? "the fresh climb's " + Fixed("%.3f", *base_score_) + "; back to its base"
+                         : "the best " + Fixed("%.3f", *status_.best_score) + "; back to the best army"));
+      status_.current_score = fresh_climb ? base_score_ : status_.best_score;
+      SetCurrent(base_, base_states_);
     }
     return true;
   }
@@ -294,6 +350,7 @@ class Search {
     if (!start) return false;
     SetStartScore(start->score, false);
     best_states_ = std::move(start->states);
+    if (base_.cells == best_.cells) base_states_ = best_states_;
     return true;
   }
 
@@ -356,10 +413,18 @@ class Search {
   std::vector<uint16_t> order_;  // the start states in the run's own order
   int next_state_ = 0;           // where the next round's states begin in it
   ArmyFile best_;  // exactly scored, or the start army before the first confirmation
+  // The army a climb goes back to when a kept army is not confirmed: the best
+  // army, or the best of a fresh climb from a template (its exact score, none
+  // before its first confirmation).
+  ArmyFile base_;
+  std::optional<double> base_score_;
+  std::vector<float> base_states_;
   std::vector<ClimbPoint> climb_;
   ArmyFile current_;
   std::vector<float> current_states_;  // the current army's score per state, NaN where not yet played
   std::vector<float> best_states_;  // the best army's score per state, NaN where not yet played
+  std::vector<double> template_estimates_;  // each template's score as its test against the army it met told it
+  std::vector<bool> climbed_from_ = std::vector<bool>(settings_.templates.size());
   std::vector<Candidate> candidates_;
   std::deque<size_t> templates_left_;  // indexes into the settings' templates
   int64_t screened_ = 0;          // army-states scored since the last exact score

@@ -63,6 +63,10 @@ struct EvolveSettings {
   // the finest gain.
   int finer_after = 150;
   double finest_gain = 0.5;
+  // An army that no change improves even at the finest gain sits on a peak
+  // of its own: after `finer_after` more drops the search climbs afresh from
+  // the template that did best against it, and keeps its best army.
+  bool fresh_climbs = true;
   // The sampled work between two exact confirmations, as a share of the
   // work of one exact score (both counted in army-states scored): twice as
   // much, so that most of the time goes to the search.

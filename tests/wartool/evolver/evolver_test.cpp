@@ -13,11 +13,13 @@ namespace {
 // otherwise), decided by a hash of the army's cells and the state, so that
 // two armies of the same count are of equal strength but meet different luck.
 // With shared luck the draws hang on the state alone, as a start state's luck
-// falls on every army that plays it.
+// falls on every army that plays it. On a peak, up to eight kind-16 pieces
+// are worth 6 points each too, but an army of both kinds loses 40: an army of
+// eight kind 16 stands on a peak that no small change leaves upwards.
 class KindCountScoring : public SuiteScoring {
  public:
-  explicit KindCountScoring(int permille_per_piece = 50, bool shared_luck = false)
-      : permille_per_piece_(permille_per_piece), shared_luck_(shared_luck) {}
+  explicit KindCountScoring(int permille_per_piece = 50, bool shared_luck = false, bool peak = false)
+      : permille_per_piece_(permille_per_piece), shared_luck_(shared_luck), peak_(peak) {}
 
   std::vector<std::vector<float>> StateScores(std::span<const ArmyFile> armies,
                                               std::span<const uint16_t> states) override {
@@ -61,12 +63,15 @@ class KindCountScoring : public SuiteScoring {
  private:
   float StateScore(const ArmyFile& army, uint16_t k) const {
     int count = 0;
+    int sixteens = 0;
     uint64_t hash = 1469598103934665603ULL;
     for (const float code : army.cells) {
       count += code == 17;
+      sixteens += code == 16;
       hash = (hash ^ static_cast<uint64_t>(code)) * 1099511628211ULL;
     }
-    const int chance = std::min(1000, 200 + permille_per_piece_ * count);
+    int chance = std::min(1000, 200 + permille_per_piece_ * count);
+    if (peak_) chance += 60 * std::min(sixteens, 8) - (sixteens > 0 && count > 0 ? 400 : 0);
     int won = 0;
     for (uint64_t b = 0; b < 16; ++b) {
       SearchRandom draw((shared_luck_ ? 0 : hash) ^ (uint64_t{k} << 8) ^ b);
@@ -77,6 +82,7 @@ class KindCountScoring : public SuiteScoring {
 
   int permille_per_piece_;
   bool shared_luck_;
+  bool peak_;
 };
 
 class Recorder : public EvolveObserver {
@@ -132,11 +138,11 @@ struct EvolveRun {
 };
 
 EvolveRun Evolve(const EvolveSettings& settings, std::function<bool()> stop = [] { return false; },
-               KindCountScoring scoring = KindCountScoring()) {
+               KindCountScoring scoring = KindCountScoring(), const ArmyFile& start = Start()) {
   double now = 0;
   Evolver evolver(scoring, settings, [&now] { return now += 0.001; });
   EvolveRun run;
-  run.result = evolver.Run(Start(), stop, run.recorder);
+  run.result = evolver.Run(start, stop, run.recorder);
   run.exact_scores = scoring.exact_scores;
   return run;
 }
@@ -208,6 +214,44 @@ TEST(EvolverTest, AsksForSmallerGainsWhenNothingIsKept) {
       << Joined(asks.recorder.events);
   EXPECT_FALSE(Contains(asks.recorder.events, "now keeping gains of 0.50"));
   EXPECT_GT(*asks.result.status.best_score, *stays.result.status.best_score + 2);
+}
+
+// An army on a peak of its own: every change loses or gains nothing, even at
+// the finest gain, and the templates are worse than it. Only a search that
+// then climbs afresh from the best template gets past it; the best army
+// stays the peak until the new climb is exactly better.
+TEST(EvolverTest, ClimbsAfreshFromATemplateWhenNoChangeHelpsAtAll) {
+  ArmyFile peak = Start();
+  for (int column = 1; column <= 8; ++column) peak.cell(20, column) = 16;
+  EvolveSettings stuck = Small(4, 900);
+  stuck.finer_after = 30;
+  stuck.finest_gain = 1;
+  stuck.kinds = PlaceableKinds().set(16).set(17);
+  stuck.templates = {WithTitans("few titans", 2, 19), WithTitans("titans", 4, 19)};
+  stuck.fresh_climbs = false;
+  EvolveSettings fresh = stuck;
+  fresh.fresh_climbs = true;
+  const KindCountScoring scoring(50, false, true);
+  const EvolveRun stays = Evolve(stuck, [] { return false; }, scoring, peak);
+  const EvolveRun climbs = Evolve(fresh, [] { return false; }, scoring, peak);
+
+  ASSERT_TRUE(stays.result.status.best_score && stays.result.status.start_score);
+  EXPECT_LT(*stays.result.status.best_score, *stays.result.status.start_score + 1.5) << Joined(stays.recorder.events);
+  // The template that did better against the peak is climbed from first.
+  const std::string events = Joined(climbs.recorder.events);
+  const size_t titans = events.find("climbing afresh from the template titans, about ");
+  ASSERT_NE(titans, std::string::npos) << events;
+  EXPECT_LT(titans, events.find("climbing afresh from the template few titans")) << events;
+  ASSERT_TRUE(climbs.result.status.best_score && climbs.result.status.start_score);
+  EXPECT_GT(*climbs.result.status.best_score, *stays.result.status.best_score + 10);
+  // The start's score is still the peak's, and every step of the climb is an
+  // exact score above the one before.
+  EXPECT_NEAR(*climbs.result.status.start_score, *stays.result.status.start_score, 1.5);
+  for (size_t i = 1; i < climbs.result.climb.size(); ++i) {
+    EXPECT_GT(climbs.result.climb[i].score, climbs.result.climb[i - 1].score) << i;
+  }
+  EXPECT_EQ(climbs.result.best.author, peak.author);
+  EXPECT_EQ(climbs.result.best.wins, 0);
 }
 
 TEST(EvolverTest, SameSeedSameBestArmy) {
