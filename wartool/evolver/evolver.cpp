@@ -176,7 +176,9 @@ class Search {
     }
     dropped_in_a_row_ = 0;
     ++status_.kept;
-    const double estimate = CurrentEstimate() + keeper->test.mean();
+    // Tests that keep early are the lucky ones, so the sum of kept gains runs
+    // ahead of the truth; a score stays within 0-100 all the same.
+    const double estimate = std::clamp(CurrentEstimate() + keeper->test.mean(), 0.0, 100.0);
     Event("kept " + keeper->origin + ": " + TestText(keeper->test) + ", better; about " + Fixed("%.2f", estimate));
     archive_.Offer({keeper->army, estimate, seconds_now_(), keeper->origin});
     // The base's scores on the states it played stay known for the

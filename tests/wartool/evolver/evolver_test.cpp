@@ -252,6 +252,15 @@ TEST(EvolverTest, ClimbsAfreshFromATemplateWhenNoChangeHelpsAtAll) {
   }
   EXPECT_EQ(climbs.result.best.author, peak.author);
   EXPECT_EQ(climbs.result.best.wins, 0);
+  // Kept gains add up beyond the top of the scale on the way to it; the
+  // estimates stay on it.
+  for (const ArchivedArmy& member : climbs.result.archive) EXPECT_LE(member.score, 100) << member.origin;
+  for (const std::string& line : climbs.recorder.events) {
+    const size_t about = line.find("better; about ");
+    if (about != std::string::npos) {
+      EXPECT_LE(std::stod(line.substr(about + 14)), 100) << line;
+    }
+  }
 }
 
 TEST(EvolverTest, SameSeedSameBestArmy) {
