@@ -1,9 +1,13 @@
 #include "wartool/armies/army_inputs.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <set>
 
 #include "platform/ascii.h"
@@ -79,8 +83,45 @@ std::vector<LoadedArmy> LoadArmies(const std::vector<std::string>& inputs) {
   return armies;
 }
 
+namespace {
+
+// An output a player points at a pipe (a process substitution, a fifo with a
+// reader) or at the null device is written straight into it: it holds no
+// file to lose. Everything else that is no plain file is refused, as a
+// device or a folder is no place for a result.
+bool IsStream(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return false;
+  return S_ISFIFO(st.st_mode) || (S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3));
+}
+
+// The bytes written into a stream output. A pipe with no reader is refused
+// at once rather than waited on for ever.
+void WriteStream(const fs::path& path, const std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENXIO) throw OutputError(path.string() + ": is a pipe, not written over; remove it");
+    throw OutputError(path.string() + ": cannot write: " + std::strerror(errno));
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const std::string why = n < 0 ? std::strerror(errno) : "nothing written";
+      ::close(fd);
+      throw OutputError(path.string() + ": cannot write: " + why);
+    }
+    done += static_cast<size_t>(n);
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
 void CheckOutputFile(const std::string& path, const char* option) {
-  if (path.empty()) return;
+  if (path.empty() || IsStream(path)) return;
   const fs::path p(path);
   const fs::path folder = p.parent_path().empty() ? fs::path(".") : p.parent_path();
   std::error_code ec;
@@ -88,6 +129,11 @@ void CheckOutputFile(const std::string& path, const char* option) {
     throw InputError(path + ": " + option + " names a file in a folder that does not exist");
   }
   if (fs::is_directory(p, ec)) throw InputError(path + ": " + option + " names a folder, not a file");
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    throw InputError(path + ": " + NotAPlainFile(st.st_mode) + ", no file for " + option +
+                     " (of what is no file, only a pipe or /dev/null is written into)");
+  }
   if (access(folder.c_str(), W_OK | X_OK) != 0) {
     throw InputError(path + ": " + option + " names a file in a folder that cannot be written");
   }
@@ -131,6 +177,7 @@ void CheckOutputFiles(const std::vector<OutputFile>& outputs, const std::vector<
   for (const OutputFile& output : outputs) {
     if (output.path.empty() || output.path == kStandardOutput) continue;
     CheckOutputFile(output.path, output.option);
+    if (IsStream(output.path)) continue;
     const FileIdentity file(output.path);
     for (size_t i = 0; i < inputs.size(); ++i) {
       if (file == input_files[i]) {
@@ -149,6 +196,10 @@ void CheckOutputFiles(const std::vector<OutputFile>& outputs, const std::vector<
 }
 
 void WriteWholeFile(const fs::path& path, const std::string& bytes, Flush flush) {
+  if (IsStream(path)) {
+    WriteStream(path, bytes);
+    return;
+  }
   try {
     ReplaceFile(path, bytes, flush);
   } catch (const DosError& error) {

@@ -37,8 +37,9 @@ std::string ReadTextFile(const std::filesystem::path& path, std::string_view kin
 std::vector<LoadedArmy> LoadArmies(const std::vector<std::string>& inputs);
 
 // An output file (none when `path` is empty) must go into an existing folder
-// that can be written; checked before any work, when the temporary files that
-// killed writers left in that folder are removed. Throws InputError.
+// that can be written, and be a file or not there yet; a pipe or /dev/null is
+// taken too. Checked before any work, when the temporary files that killed
+// writers left in that folder are removed. Throws InputError.
 void CheckOutputFile(const std::string& path, const char* option);
 
 // An output file of a command and the option that names it ("--out").
@@ -54,7 +55,8 @@ struct OutputFile {
 void CheckOutputFiles(const std::vector<OutputFile>& outputs, const std::vector<std::string>& inputs);
 
 // Writes through a temporary file renamed over the target, so that a failed
-// write never leaves half a file. Throws OutputError.
+// write never leaves half a file; into a pipe or /dev/null the bytes go
+// straight, and a pipe no one reads is refused at once. Throws OutputError.
 void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes, Flush flush = Flush::kToDisk);
 
 // The author's name without its padding blanks.

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include <sstream>
 #include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/wartool/command_fixture.h"
@@ -146,6 +148,38 @@ TEST_F(OutputFilesTest, ResultsThatCannotBeWrittenAreAFailure) {
     EXPECT_NE(said.str().find("wartool: the results could not be written to the standard output"), std::string::npos)
         << args[0] << ": " << said.str();
   }
+}
+
+// A result sent into a pipe (as a shell's process substitution does) or
+// thrown away into /dev/null is written straight into it; any other device is
+// refused before the battles, and a pipe no one reads is never waited on.
+TEST_F(OutputFilesTest, APipeOrTheNullDeviceTakesAResultAndNoOtherDevice) {
+  ASSERT_EQ(::mkfifo(Path("read.fifo").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(Path("unread.fifo").c_str(), 0600), 0);
+  std::string piped;
+  std::thread reader([&] {
+    const int fd = ::open(Path("read.fifo").c_str(), O_RDONLY);
+    char buffer[4096];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) piped.append(buffer, static_cast<size_t>(n));
+    if (fd >= 0) ::close(fd);
+  });
+  const std::vector<std::string> odds = {"odds", "@rec.war", "@c3/rush.war", "--sample", "2"};
+  const auto with = [&odds](std::initializer_list<std::string> more) {
+    std::vector<std::string> args = odds;
+    args.insert(args.end(), more);
+    return args;
+  };
+  EXPECT_EQ(Run(with({"--json", "@read.fifo"})), 0) << err.str();
+  reader.join();
+  EXPECT_TRUE(piped.starts_with("{")) << piped;
+  EXPECT_EQ(Run(with({"--json", "/dev/null"})), 0) << err.str();
+  EXPECT_EQ(Run({"rank", "@c3", "--sample", "2", "--png", "/dev/null", "--csv", "/dev/null"}), 0) << err.str();
+
+  EXPECT_NE(Run(with({"--json", "@unread.fifo"})), 0);
+  EXPECT_NE(err.str().find("unread.fifo: is a pipe, not written over"), std::string::npos) << err.str();
+  ExpectRefused(with({"--json", "/dev/zero"}), "/dev/zero: is a device, no file for --json", "a device", {});
+  ExpectRefused({"rank", "@c3", "--sample", "2", "--png", "/dev/zero"}, "/dev/zero: is a device, no file for --png",
+                "a device for a picture", {});
 }
 
 // A writer killed before its rename leaves a locked-no-more temporary file;
