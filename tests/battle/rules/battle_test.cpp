@@ -1,5 +1,6 @@
 // Whole battles through the library: headless and observed runs agree, and
 // battles on several threads at once give what they give alone.
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -30,8 +31,18 @@ bool SameOutcome(const Outcome& a, const Outcome& b) {
          a.south_score == b.south_score;
 }
 
+// The engine variables a turn leaves behind, bit for bit (a cell of a damaged
+// file may be NaN).
+bool SameTurnVariables(const BattleState& a, const BattleState& b) {
+  const auto same = [](float u, float v) { return std::bit_cast<uint32_t>(u) == std::bit_cast<uint32_t>(v); };
+  return same(a.step_result, b.step_result) && same(a.destination_content, b.destination_content) &&
+         same(a.destination.x, b.destination.x) && same(a.destination.y, b.destination.y) &&
+         same(a.piece_kind, b.piece_kind) && same(a.current.x, b.current.x) && same(a.current.y, b.current.y);
+}
+
 bool SameState(const BattleState& a, const BattleState& b) {
-  return FieldHash(a) == FieldHash(b) && a.random_state == b.random_state && a.random_digit == b.random_digit &&
+  return FieldHash(a) == FieldHash(b) && SameTurnVariables(a, b) && a.random_state == b.random_state &&
+         a.random_digit == b.random_digit &&
          a.north_score == b.north_score && a.south_score == b.south_score && a.turn_counter == b.turn_counter &&
          a.axis_toggle == b.axis_toggle && a.click_counter == b.click_counter && a.scan_toggle == b.scan_toggle &&
          a.north_key.x == b.north_key.x && a.north_key.y == b.north_key.y && a.south_key.x == b.south_key.x &&
@@ -197,6 +208,25 @@ BattleState CrowdedField(std::mt19937& random, bool with_keys) {
   return field;
 }
 
+// Both armies packed in solid blocks of melee, homing, gun and bomb pieces,
+// mines and barriers, and codes only damaged files hold: most pieces are
+// hemmed in by their own army, at the field's edges too.
+BattleState PackedField(std::mt19937& random) {
+  const float odd[] = {std::numeric_limits<float>::quiet_NaN(), 0.5f, -7, 50.5f, 1e9f};
+  const int kinds[] = {3, 4, 11, 13, 14, 15, 17, 17, 17, 18, 1, 6, kMineKind, kBarrierKind};
+  BattleState field;
+  for (int y = 1; y <= kFieldSize; ++y) {
+    if (y > 9 && y < 32) continue;
+    for (int x = 1; x <= kFieldSize; ++x) {
+      const int kind = kinds[random() % std::size(kinds)];
+      field.cell(x, y) = static_cast<float>(kind + (y >= 32 ? kSouthCodeOffset : 0));
+      if (random() % 60 == 0) field.cell(x, y) = odd[random() % std::size(odd)];
+    }
+  }
+  field.cell(20, 1) = kNorthKey;
+  field.cell(21, kFieldSize) = kSouthKey;
+  return field;
+}
 
 TEST(WholeBattleTest, AClickComesToWhatThePlainScanComesTo) {
   std::mt19937 random(2024);
@@ -204,7 +234,7 @@ TEST(WholeBattleTest, AClickComesToWhatThePlainScanComesTo) {
     // Some start states lie just before the draw of 0, which a run must take cell by cell.
     const uint32_t start = round % 3 == 0 ? GeneratorSteps(kRandomMask - 2 * (random() % 2000))(0)
                                           : static_cast<uint32_t>(random()) & kRandomMask;
-    const BattleState field = CrowdedField(random, round % 2 == 0);
+    const BattleState field = round % 4 == 3 ? PackedField(random) : CrowdedField(random, round % 2 == 0);
     Battle headless(start);
     Battle observed(start);
     Battle plain(start);
