@@ -61,13 +61,12 @@ const std::string& LayoutLegend() {
 
 namespace {
 
-// The code of a cell character, or -1 when the character is no cell.
+// The code of a cell character, in either case, or -1 when the character is
+// no cell.
 int CodeOfChar(char c) {
   if (c == '.') return 0;
-  if (c >= '1' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'i') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'I') return c - 'A' + 10;
-  return -1;
+  const int kind = KindOfCellChar(AsciiLower(c));
+  return kind != 0 ? kind : -1;
 }
 
 bool ParseFloat(std::string_view text, float& value) {
@@ -129,6 +128,12 @@ char CellChar(float code) {
     return static_cast<char>(k <= 9 ? '0' + k : 'a' + k - 10);
   }
   return '?';
+}
+
+int KindOfCellChar(char c) {
+  if (c >= '1' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'i') return c - 'a' + 10;
+  return 0;
 }
 
 bool IsText(std::span<const uint8_t> bytes) {

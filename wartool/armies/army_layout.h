@@ -21,6 +21,9 @@ const std::string& LayoutLegend();
 // The character of a cell code: '.' for 0, '1'-'9' for kinds 1-9, 'a'-'i' for
 // kinds 10-18, '?' for any other value (written on a "cell" line instead).
 char CellChar(float code);
+// The kind a cell character stands for, as CellChar writes it: 1-18 for
+// '1'-'9' and 'a'-'i', 0 for any other character.
+int KindOfCellChar(char c);
 
 // True for bytes without a zero byte: a text, never an army file (whose
 // cell codes hold zero bytes). An empty file is neither.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "battle/rules/piece_kinds.h"
+#include "wartool/armies/army_layout.h"
 
 namespace talvanor::wartool {
 
@@ -228,9 +229,7 @@ std::optional<PlaceableKinds> KindsFromLetters(std::string_view letters) {
   PlaceableKinds kinds;
   for (const char letter : letters) {
     if (letter == ' ' || letter == ',') continue;
-    int kind = 0;
-    if (letter >= '1' && letter <= '9') kind = letter - '0';
-    if (letter >= 'a' && letter <= 'i') kind = letter - 'a' + 10;
+    const int kind = KindOfCellChar(letter);
     if (kind == 0 || kind == kKeyKind) return std::nullopt;
     kinds.set(static_cast<size_t>(kind));
   }

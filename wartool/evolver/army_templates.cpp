@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "wartool/armies/army_layout.h"
+
 namespace talvanor::wartool {
 namespace {
 
@@ -10,10 +12,7 @@ namespace {
 void FillRow(ArmyFile& army, int row, std::string_view pattern) {
   for (int column = 1; column <= kArmyColumns; ++column) {
     const char c = pattern[static_cast<size_t>(column - 1) % pattern.size()];
-    int kind = 0;
-    if (c >= '1' && c <= '9') kind = c - '0';
-    if (c >= 'a' && c <= 'i') kind = 10 + (c - 'a');
-    army.cell(row, column) = static_cast<float>(kind);
+    army.cell(row, column) = static_cast<float>(KindOfCellChar(c));
   }
 }
 
