@@ -230,6 +230,14 @@ void ReplaceFile(const fs::path& path, std::string_view bytes, Flush flush) {
   WriteReplacing(path, bytes, LookAt(path, path.string()), flush);
 }
 
+void WriteIntoStream(const fs::path& path, std::string_view bytes) {
+  const UniqueFd fd(::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
+  if (fd.get() < 0) FailWithErrno(errno, path.string());
+  // Open without waiting for a reader; once one is there, write as it reads.
+  ::fcntl(fd.get(), F_SETFL, ::fcntl(fd.get(), F_GETFL) & ~O_NONBLOCK);
+  WriteAll(fd.get(), bytes);
+}
+
 namespace {
 
 // Removes `name` in `directory` when it is a temporary file no living

@@ -36,6 +36,11 @@ namespace talvanor {
 enum class Flush { kToDisk, kNone };
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes, Flush flush = Flush::kToDisk);
 
+// Writes `bytes` straight into the pipe or device at `path`, which holds no
+// file to replace; a pipe no one reads is refused at once, never waited on.
+// Throws DosError.
+void WriteIntoStream(const std::filesystem::path& path, std::string_view bytes);
+
 // Removes the temporary files of ReplaceFile that programs killed while
 // writing left in `directory`; those of programs still writing stay.
 void RemoveAbandonedTemporaryFiles(const std::filesystem::path& directory);

@@ -1,13 +1,10 @@
 #include "wartool/armies/army_inputs.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <set>
 
 #include "platform/ascii.h"
@@ -95,29 +92,6 @@ bool IsStream(const std::string& path) {
   return S_ISFIFO(st.st_mode) || (S_ISCHR(st.st_mode) && st.st_rdev == makedev(1, 3));
 }
 
-// The bytes written into a stream output. A pipe with no reader is refused
-// at once rather than waited on for ever.
-void WriteStream(const fs::path& path, const std::string& bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENXIO) throw OutputError(path.string() + ": is a pipe, not written over; remove it");
-    throw OutputError(path.string() + ": cannot write: " + std::strerror(errno));
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const std::string why = n < 0 ? std::strerror(errno) : "nothing written";
-      ::close(fd);
-      throw OutputError(path.string() + ": cannot write: " + why);
-    }
-    done += static_cast<size_t>(n);
-  }
-  ::close(fd);
-}
-
 }  // namespace
 
 void CheckOutputFile(const std::string& path, const char* option) {
@@ -196,14 +170,15 @@ void CheckOutputFiles(const std::vector<OutputFile>& outputs, const std::vector<
 }
 
 void WriteWholeFile(const fs::path& path, const std::string& bytes, Flush flush) {
-  if (IsStream(path)) {
-    WriteStream(path, bytes);
-    return;
-  }
   try {
-    ReplaceFile(path, bytes, flush);
+    if (IsStream(path)) {
+      WriteIntoStream(path, bytes);
+    } else {
+      ReplaceFile(path, bytes, flush);
+    }
   } catch (const DosError& error) {
-    // Only a file is replaced: a pipe or a folder of that name is left to the player.
+    // Only a file is replaced, and only a pipe with a reader written into:
+    // a pipe no one reads, a device or a folder of that name is left to the player.
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
       throw OutputError(path.string() + ": " + NotAPlainFile(st.st_mode) + ", not written over; remove it");
