@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "battle/armies/load_armies.h"
 #include "battle/rules/battle.h"
+#include "battle/rules/compact_battle.h"
 #include "battle/rules/random_digit.h"
 #include "battle/shell/battle_loop.h"
 
@@ -141,6 +143,38 @@ void BM_WholeBattle(benchmark::State& state) {
   ratio.Report(state);
 }
 BENCHMARK(BM_WholeBattle)->Unit(benchmark::kMillisecond);
+
+// The same battles on the compact field, as odds and rankings play them
+// (each placed once, then played from its start state).
+void BM_CompactBattle(benchmark::State& state) {
+  const auto& armies = DemoArmies();
+  if (armies.size() < 2) {
+    state.SkipWithError("no demo armies in the game folder; build the game first");
+    return;
+  }
+  FloorRatio ratio;
+  double clicks = 0;
+  int64_t battles = 0;
+  for (auto _ : state) {
+    const Pairing p = PairingOf(battles, armies.size());
+    state.PauseTiming();
+    const std::optional<CompactField> placed = CompactField::Of(Battle(armies[p.south], armies[p.north], 0).state());
+    state.ResumeTiming();
+    if (!placed) {
+      state.SkipWithError("a demo army holds a code that is no piece");
+      return;
+    }
+    clicks += ratio.Time(state, [&] {
+      const Outcome outcome = CompactBattle(*placed, p.start_state).Run();
+      benchmark::DoNotOptimize(outcome);
+      return outcome.click_counter;
+    });
+    ++battles;
+  }
+  ReportPerCell(state, battles, clicks);
+  ratio.Report(state);
+}
+BENCHMARK(BM_CompactBattle)->Unit(benchmark::kMillisecond);
 
 // What watching costs: the same battles with an observer that does nothing,
 // called through the observer interface as the battle program's is.

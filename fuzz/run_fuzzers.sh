@@ -29,7 +29,7 @@ echo "Running each fuzz target for $seconds s, $parallel at a time"
 
 # Inputs longer than the files they stand for only slow the search down.
 declare -A max_len=([command_line]=512 [turtle]=256 [text_files]=4096 [command_interpreter]=4096
-                    [quorn_files]=8192 [replay_file]=8192 [image_file]=40000 [army_file]=16384 [load_armies]=32768)
+                    [quorn_files]=8192 [replay_file]=8192 [image_file]=40000 [army_file]=16384 [load_armies]=32768 [compact_battle]=1603)
 
 run_one() {
   local target=$1 name=${1%_fuzzer}

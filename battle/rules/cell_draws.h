@@ -79,9 +79,13 @@ class CellDraws {
       to_zero_draw_ = StepsToZeroDraw(state_);
       return;
     }
-    state_ = kRuns[static_cast<std::size_t>(n)](state_);
+    state_ = CellsAtOnce(n)(state_);
     to_zero_draw_ = (to_zero_draw_ - steps) & kRandomMask;
   }
+
+  // The two draws of n cells (0 <= n <= 40) as one step, for a run in which
+  // no first draw is exactly 0.
+  static constexpr AffineStep CellsAtOnce(int n) { return kRuns[static_cast<std::size_t>(n)]; }
 
  private:
   // kRuns[n]: the two draws of n cells.

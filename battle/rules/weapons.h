@@ -7,6 +7,11 @@
 
 namespace talvanor {
 
+// What the own army scores for a piece its shell destroys, and for each
+// piece a blast destroys, the bomber itself included.
+inline constexpr int kShellPoints = 50;
+inline constexpr int kBlastPoints = 20;
+
 template <class Observer>
 Progress Engine<Observer>::FireShell() {
   Actor a{};
@@ -33,7 +38,7 @@ Progress Engine<Observer>::Fire(const Actor& a) {
     o_.ShellHits(a.x, a.y, a.x, ty);
     if (target == (a.north ? kSouthKey : kNorthKey)) return End(a.north ? Ending::kNorth : Ending::kSouth);
     Empty(a.x, ty);
-    OwnScore(a) += 50;
+    OwnScore(a) += kShellPoints;
     o_.TargetDestroyed(a.x, ty);
     return Progress::kGoesOn;
   }
@@ -55,7 +60,7 @@ Progress Engine<Observer>::SelfDestruct() {
 template <class Observer>
 Progress Engine<Observer>::Blast(const Actor& a) {
   o_.SelfDestructs(a.x, a.y);
-  OwnScore(a) += 20;
+  OwnScore(a) += kBlastPoints;
   Empty(a.x, a.y);
   for (const int nx : {a.x - 1, a.x + 1}) {
     const float beside = b_.cell(nx, a.y);
@@ -66,7 +71,7 @@ Progress Engine<Observer>::Blast(const Actor& a) {
     if (b_.cell(nx, a.y) == 0) continue;
     Empty(nx, a.y);
     o_.NeighbourDestroyed(nx, a.y);
-    OwnScore(a) += 20;
+    OwnScore(a) += kBlastPoints;
   }
   return Progress::kGoesOn;
 }

@@ -6,8 +6,11 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+
+#include "battle/rules/compact_battle.h"
 
 namespace talvanor::scoring {
 namespace {
@@ -100,10 +103,11 @@ std::vector<PairingResult> Scorer::Play(std::span<const ArmyFile> armies, std::s
         const int last = std::min(first + chunk, states.size());
         // The armies are placed once per item; each battle starts from a copy.
         const Battle placed(armies[pairings[p].south], armies[pairings[p].north], 0);
+        const std::optional<CompactField> compact = CompactField::Of(placed.state());
         PairingResult part;
         for (int i = first; i < last; ++i) {
           const int k = states.StateNumber(i);
-          const Outcome outcome = placed.WithStartState(StartState(k)).Run();
+          const Outcome outcome = PlayPlacedBattle(placed, compact, StartState(k));
           part.Add(k, weights_.weight(k), outcome);
           if (control.battle_ended) control.battle_ended(p, i, outcome.ending);
         }
