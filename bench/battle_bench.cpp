@@ -120,8 +120,10 @@ void BM_ClickFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_ClickFloor)->Unit(benchmark::kMicrosecond);
 
-// A whole headless battle through the rules library (PlayBattle).
-void BM_WholeBattle(benchmark::State& state) {
+// Battles of every ordered demo pairing in turn, each timed against the
+// floor: `play(armies, pairing)` plays one and gives its clicks.
+template <typename Play>
+void TimeDemoBattles(benchmark::State& state, Play play) {
   const auto& armies = DemoArmies();
   if (armies.size() < 2) {
     state.SkipWithError("no demo armies in the game folder; build the game first");
@@ -132,47 +134,43 @@ void BM_WholeBattle(benchmark::State& state) {
   int64_t battles = 0;
   for (auto _ : state) {
     const Pairing p = PairingOf(battles, armies.size());
-    clicks += ratio.Time(state, [&] {
-      const Outcome outcome = PlayBattle(armies[p.south], armies[p.north], p.start_state);
-      benchmark::DoNotOptimize(outcome);
-      return outcome.click_counter;
-    });
+    clicks += ratio.Time(state, [&] { return play(armies, p); });
     ++battles;
   }
   ReportPerCell(state, battles, clicks);
   ratio.Report(state);
 }
+
+// A whole headless battle through the rules library (PlayBattle).
+void BM_WholeBattle(benchmark::State& state) {
+  TimeDemoBattles(state, [](const std::vector<ArmyFile>& armies, const Pairing& p) {
+    const Outcome outcome = PlayBattle(armies[p.south], armies[p.north], p.start_state);
+    benchmark::DoNotOptimize(outcome);
+    return outcome.click_counter;
+  });
+}
 BENCHMARK(BM_WholeBattle)->Unit(benchmark::kMillisecond);
 
-// The same battles on the compact field, as odds and rankings play them
-// (each placed once, then played from its start state).
+// The same battles on the compact field, as odds and rankings play them:
+// every pairing placed once, then played from each start state.
 void BM_CompactBattle(benchmark::State& state) {
-  const auto& armies = DemoArmies();
-  if (armies.size() < 2) {
-    state.SkipWithError("no demo armies in the game folder; build the game first");
-    return;
-  }
-  FloorRatio ratio;
-  double clicks = 0;
-  int64_t battles = 0;
-  for (auto _ : state) {
-    const Pairing p = PairingOf(battles, armies.size());
-    state.PauseTiming();
-    const std::optional<CompactField> placed = CompactField::Of(Battle(armies[p.south], armies[p.north], 0).state());
-    state.ResumeTiming();
-    if (!placed) {
-      state.SkipWithError("a demo army holds a code that is no piece");
-      return;
+  struct Placed {
+    Battle battle;
+    std::optional<CompactField> compact;
+  };
+  std::vector<Placed> placed;  // [south x armies + north]
+  for (const ArmyFile& south : DemoArmies()) {
+    for (const ArmyFile& north : DemoArmies()) {
+      Battle battle(south, north, 0);
+      placed.push_back({battle, CompactField::Of(battle.state())});
     }
-    clicks += ratio.Time(state, [&] {
-      const Outcome outcome = CompactBattle(*placed, p.start_state).Run();
-      benchmark::DoNotOptimize(outcome);
-      return outcome.click_counter;
-    });
-    ++battles;
   }
-  ReportPerCell(state, battles, clicks);
-  ratio.Report(state);
+  TimeDemoBattles(state, [&](const std::vector<ArmyFile>& armies, const Pairing& p) {
+    const Placed& pairing = placed[p.south * armies.size() + p.north];
+    const Outcome outcome = PlayPlacedBattle(pairing.battle, pairing.compact, p.start_state);
+    benchmark::DoNotOptimize(outcome);
+    return outcome.click_counter;
+  });
 }
 BENCHMARK(BM_CompactBattle)->Unit(benchmark::kMillisecond);
 
@@ -194,28 +192,14 @@ class IdleObserver final : public BattleObserver {
 };
 
 void BM_WholeBattleObserved(benchmark::State& state) {
-  const auto& armies = DemoArmies();
-  if (armies.size() < 2) {
-    state.SkipWithError("no demo armies in the game folder; build the game first");
-    return;
-  }
   IdleObserver observer;
   BattleObserver& watcher = observer;
-  FloorRatio ratio;
-  double clicks = 0;
-  int64_t battles = 0;
-  for (auto _ : state) {
-    const Pairing p = PairingOf(battles, armies.size());
-    clicks += ratio.Time(state, [&] {
-      Battle battle(armies[p.south], armies[p.north], p.start_state);
-      while (battle.RunClick(watcher) == Progress::kGoesOn) {
-      }
-      return battle.state().click_counter;
-    });
-    ++battles;
-  }
-  ReportPerCell(state, battles, clicks);
-  ratio.Report(state);
+  TimeDemoBattles(state, [&](const std::vector<ArmyFile>& armies, const Pairing& p) {
+    Battle battle(armies[p.south], armies[p.north], p.start_state);
+    while (battle.RunClick(watcher) == Progress::kGoesOn) {
+    }
+    return battle.state().click_counter;
+  });
 }
 BENCHMARK(BM_WholeBattleObserved)->Unit(benchmark::kMillisecond);
 

@@ -21,6 +21,13 @@ inline constexpr int kRulesVersion = 1;
 
 enum class Ending { kNorth, kSouth, kTimeNorth, kTimeSouth, kDraw };
 
+// The ending when the clock runs out: the higher score wins, equal scores draw.
+constexpr Ending TimeLimitEnding(float north_score, float south_score) {
+  return north_score > south_score   ? Ending::kTimeNorth
+         : north_score < south_score ? Ending::kTimeSouth
+                                     : Ending::kDraw;
+}
+
 // "north", "south", "time-north", "time-south", "draw".
 std::string_view EndingName(Ending ending);
 

@@ -22,9 +22,7 @@ Progress Engine<Observer>::RunClick() {
   b_.scan_toggle = forward ? 2 : 1;
   b_.click_counter += 1;
   if (b_.click_counter != kClickLimit) return Progress::kGoesOn;
-  if (b_.north_score > b_.south_score) return End(Ending::kTimeNorth);
-  if (b_.north_score < b_.south_score) return End(Ending::kTimeSouth);
-  return End(Ending::kDraw);
+  return End(TimeLimitEnding(b_.north_score, b_.south_score));
 }
 
 // Every visited cell costs its two random draws, but only an occupied one

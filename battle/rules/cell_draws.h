@@ -71,21 +71,27 @@ class CellDraws {
 
   constexpr uint32_t state() const { return state_; }
 
+  // Whether no first draw of the next `cells` cells (any number) is exactly
+  // 0, so that their draws may be taken with SkipClear.
+  constexpr bool ClearFor(int cells) const {
+    return (to_zero_draw_ & 1) != 0 || to_zero_draw_ >= static_cast<uint32_t>(2 * cells);
+  }
+
   // The draws of the next n cells (0 <= n <= 40).
   constexpr void Skip(int n) {
-    const auto steps = static_cast<uint32_t>(2 * n);
-    if ((to_zero_draw_ & 1) == 0 && to_zero_draw_ < steps) [[unlikely]] {
+    if (!ClearFor(n)) [[unlikely]] {
       for (int i = 0; i < n; ++i) state_ = CellRandomState(state_);
       to_zero_draw_ = StepsToZeroDraw(state_);
       return;
     }
-    state_ = CellsAtOnce(n)(state_);
-    to_zero_draw_ = (to_zero_draw_ - steps) & kRandomMask;
+    SkipClear(n);
   }
 
-  // The two draws of n cells (0 <= n <= 40) as one step, for a run in which
-  // no first draw is exactly 0.
-  static constexpr AffineStep CellsAtOnce(int n) { return kRuns[static_cast<std::size_t>(n)]; }
+  // Skip for cells that ClearFor has found clear: one affine step.
+  constexpr void SkipClear(int n) {
+    state_ = kRuns[static_cast<std::size_t>(n)](state_);
+    to_zero_draw_ = (to_zero_draw_ - static_cast<uint32_t>(2 * n)) & kRandomMask;
+  }
 
  private:
   // kRuns[n]: the two draws of n cells.

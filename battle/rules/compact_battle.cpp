@@ -29,8 +29,7 @@ constexpr int kClicks = static_cast<int>(kClickLimit);
 CompactBattle::CompactBattle(const CompactField& placed, uint32_t start_state)
     : verdicts_(StepVerdicts::Get()),
       field_(placed),
-      random_state_(start_state & kRandomMask),
-      to_zero_draw_(StepsToZeroDraw(random_state_)) {}
+      draws_(start_state) {}
 
 Outcome CompactBattle::outcome() const {
   return {ending_.value_or(Ending::kDraw), static_cast<float>(clicks_), static_cast<float>(north_score_),
@@ -50,7 +49,7 @@ BattleState CompactBattle::State() const {
   b.turn_counter = static_cast<float>(turn_counter_);
   b.north_key = {static_cast<float>(enemy_key_[0][1]), static_cast<float>(enemy_key_[0][0])};
   b.south_key = {static_cast<float>(enemy_key_[1][1]), static_cast<float>(enemy_key_[1][0])};
-  b.random_state = random_state_;
+  b.random_state = draws_.state();
   return b;
 }
 
@@ -63,31 +62,23 @@ Outcome CompactBattle::Run() {
 Progress CompactBattle::RunClick() {
   if (ending_) return Progress::kEnded;
   const bool forward = clicks_ % 2 == 0;
-  // A run of draws is one affine step unless the state before a 0 comes up
-  // for a cell's first draw; a click that cannot meet it takes every run so.
-  const bool unchecked = (to_zero_draw_ & 1) != 0 || to_zero_draw_ >= 2 * kFieldCells;
-  Progress scan;
-  if (unchecked) {
-    scan = forward ? Scan<true, true>() : Scan<false, true>();
-    to_zero_draw_ = (to_zero_draw_ - 2 * kFieldCells) & kRandomMask;
-  } else {
-    scan = forward ? Scan<true, false>() : Scan<false, false>();
-    to_zero_draw_ = StepsToZeroDraw(random_state_);
-  }
+  // A click whose draws cannot meet a first draw of 0 takes every run of
+  // them without asking again.
+  const bool clear = draws_.ClearFor(kFieldCells);
+  const Progress scan = forward ? (clear ? Scan<true, true>() : Scan<true, false>())
+                                : (clear ? Scan<false, true>() : Scan<false, false>());
   if (scan != Progress::kGoesOn) return scan;
   if (++clicks_ != kClicks) return Progress::kGoesOn;
-  End(north_score_ > south_score_   ? Ending::kTimeNorth
-      : north_score_ < south_score_ ? Ending::kTimeSouth
-                                    : Ending::kDraw);
+  End(TimeLimitEnding(static_cast<float>(north_score_), static_cast<float>(south_score_)));
   return Progress::kEnded;
 }
 
-template <bool kUnchecked>
+template <bool kClear>
 inline void CompactBattle::Draw(int cells) {
-  if constexpr (kUnchecked) {
-    random_state_ = CellDraws::CellsAtOnce(cells)(random_state_);
+  if constexpr (kClear) {
+    draws_.SkipClear(cells);
   } else {
-    for (int i = 0; i < cells; ++i) random_state_ = CellRandomState(random_state_);
+    draws_.Skip(cells);
   }
 }
 
@@ -95,7 +86,7 @@ inline void CompactBattle::Draw(int cells) {
 // again only after a turn that filled or emptied a cell still to come (a
 // sideways step ahead, whose piece acts again in the same click, NOT-BUGS.md;
 // a blast).
-template <bool kForward, bool kUnchecked>
+template <bool kForward, bool kClear>
 Progress CompactBattle::Scan() {
   for (int r = 0; r < kFieldSize; ++r) {
     const int y = kForward ? r + 1 : kFieldSize - r;
@@ -104,17 +95,17 @@ Progress CompactBattle::Scan() {
     while (ahead != 0) {
       const int x = kForward ? std::countr_zero(ahead) : 63 - std::countl_zero(ahead);
       const int cells = kForward ? x : kFieldSize + 1 - x;
-      Draw<kUnchecked>(cells - drawn);
+      Draw<kClear>(cells - drawn);
       drawn = cells;
       const uint64_t bit = uint64_t{1} << x;
       ahead &= ~bit;
-      const Turned turned = Turn<kForward>(x, y, RandomDigit(random_state_));
+      const Turned turned = Turn<kForward>(x, y, RandomDigit(draws_.state()));
       if (turned != Turned::kRowSame) [[unlikely]] {
         if (turned == Turned::kEnded) return Progress::kEnded;
         ahead = field_.movers(y) & (kForward ? ~((bit << 1) - 1) : bit - 1);
       }
     }
-    Draw<kUnchecked>(kFieldSize - drawn);
+    Draw<kClear>(kFieldSize - drawn);
   }
   return Progress::kGoesOn;
 }

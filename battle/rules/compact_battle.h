@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "battle/rules/battle.h"
+#include "battle/rules/cell_draws.h"
 #include "battle/rules/compact_field.h"
 #include "battle/rules/step_verdicts.h"
 
@@ -40,9 +41,10 @@ class CompactBattle {
   // A turn's word to the scan.
   enum class Turned { kRowSame, kRowChanged, kEnded };
 
-  template <bool kForward, bool kUnchecked>
+  // kClear: the click's draws meet no first draw of 0 (CellDraws::ClearFor).
+  template <bool kForward, bool kClear>
   Progress Scan();
-  template <bool kUnchecked>
+  template <bool kClear>
   void Draw(int cells);
   template <bool kForward>
   Turned Turn(int x, int y, int digit);
@@ -56,8 +58,7 @@ class CompactBattle {
 
   const StepVerdicts& verdicts_;
   CompactField field_;
-  uint32_t random_state_;
-  uint32_t to_zero_draw_;  // single steps of the generator until the state before a 0
+  CellDraws draws_;
   int clicks_ = 0;
   int north_score_ = 0;
   int south_score_ = 0;

@@ -59,20 +59,23 @@ bool Reaches(const std::string& folder, const std::string& include, const LayerR
   return Within(include, folder) && !Within(layer.folder, folder);
 }
 
-std::string FolderRuleText(const LayerRule& rule) {
-  std::string folders;
+// `rule`'s entries that name libraries (or, with false, folders), joined by blanks.
+std::string Entries(const LayerRule& rule, bool libraries) {
+  std::string text;
   for (const std::string& entry : rule.allowed) {
-    if (!IsLibrary(entry)) folders += (folders.empty() ? "" : " ") + entry;
+    if (IsLibrary(entry) == libraries) text += (text.empty() ? "" : " ") + entry;
   }
+  return text;
+}
+
+std::string FolderRuleText(const LayerRule& rule) {
+  const std::string folders = Entries(rule, false);
   const std::string text = rule.folder + "/ may include ";
   return folders.empty() ? text + "only its own folder" : text + folders + " and its own folder";
 }
 
 std::string LibraryRuleText(const LayerRule& rule) {
-  std::string libraries;
-  for (const std::string& entry : rule.allowed) {
-    if (IsLibrary(entry)) libraries += (libraries.empty() ? "" : " ") + entry;
-  }
+  const std::string libraries = Entries(rule, true);
   return rule.folder + "/ may use " + (libraries.empty() ? "no library" : libraries);
 }
 
